@@ -1,0 +1,54 @@
+// kelvara-cli: the program's computations without a window, printing JSON.
+#include <clocale>
+#include <iostream>
+
+#include "cli/command.h"
+
+namespace kelvara::cli {
+
+std::map<std::string, Command>& commands()
+{
+    static std::map<std::string, Command> registry;
+    return registry;
+}
+
+CommandRegistration::CommandRegistration(const std::string& name, std::string usage, CommandFunction run)
+{
+    commands().emplace(name, Command{std::move(usage), std::move(run)});
+}
+
+}  // namespace kelvara::cli
+
+namespace {
+
+void printUsage(std::ostream& stream)
+{
+    stream << "usage: kelvara-cli COMMAND [OPTIONS]\n";
+    for (const auto& [name, command] : kelvara::cli::commands())
+        stream << "  " << command.usage << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "C");
+    using namespace kelvara::cli;
+    if (argc < 2) {
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(std::cout);
+        return kExitOk;
+    }
+    const auto found = commands().find(name);
+    if (found == commands().end()) {
+        std::cerr << "kelvara-cli: unknown command " << name << "\n";
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    return found->second.run(args, std::cout, std::cerr);
+}

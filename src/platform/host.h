@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace kelvara {
+
+enum class MessageIcon { None, Exclamation };
+
+// What a file-open dialog is asked to show: the program's filter list (description|pattern
+// pairs joined by "|"), the 1-based preselected filter and the start folder.
+struct FileDialogRequest {
+    std::string filter;
+    int filterIndex = 1;
+    std::string startFolder;
+};
+
+// Everything the program asks of the desktop. The Qt layer implements it for the window;
+// RecordingHost implements it for tests and the replay driver.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // A modal message box with an OK button. Paragraph breaks in text are carriage returns.
+    virtual void showMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+    // The chosen path, or "" when the dialog was cancelled.
+    virtual std::string openFile(const FileDialogRequest& request) = 0;
+    virtual void beep() = 0;
+    virtual void openUrl(const std::string& url) = 0;
+    // Twips per device pixel, vertically; 15 on a 96-dpi screen.
+    [[nodiscard]] virtual double twipsPerPixel() const = 0;
+};
+
+}  // namespace kelvara

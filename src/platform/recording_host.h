@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace kelvara {
+
+// A Host without a desktop: it records every message, dialog, beep and URL, and answers file
+// dialogs from a queue of prepared paths (an empty queue answers "cancelled").
+class RecordingHost : public Host {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        MessageIcon icon = MessageIcon::None;
+    };
+
+    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    std::string openFile(const FileDialogRequest& request) override;
+    void beep() override { ++beeps; }
+    void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    [[nodiscard]] double twipsPerPixel() const override { return 15.0; }
+
+    // Queues the answer of the next file dialog; "" stands for Cancel.
+    void queueDialogAnswer(std::string path) { dialogAnswers.push_back(std::move(path)); }
+
+    std::vector<Message> messages;
+    std::vector<FileDialogRequest> dialogs;
+    std::deque<std::string> dialogAnswers;
+    std::vector<std::string> openedUrls;
+    int beeps = 0;
+};
+
+}  // namespace kelvara
