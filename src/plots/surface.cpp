@@ -1,0 +1,72 @@
+#include "plots/surface.h"
+
+#include <algorithm>
+
+namespace kelvara {
+
+Surface::Surface(std::string name, double width, double height)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_scaleHeight(height)
+{
+}
+
+Surface::Surface(std::string name, const Geometry& geometry) : Surface(std::move(name), geometry.width, geometry.height)
+{
+}
+
+void Surface::cls()
+{
+    m_operations.clear();
+    if (m_scaleTop != 0 || m_scaleHeight != m_height)
+        m_operations.emplace_back(ScaleOp{m_scaleTop, m_scaleHeight});
+}
+
+void Surface::line(double x1, double y1, double x2, double y2, LineKind kind)
+{
+    line(x1, y1, x2, y2, m_foreColor, kind);
+}
+
+void Surface::line(double x1, double y1, double x2, double y2, Rgb color, LineKind kind)
+{
+    m_operations.emplace_back(LineOp{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                                     static_cast<float>(y2), color, kind, m_drawWidth});
+}
+
+void Surface::circle(double x, double y, double radius, Rgb color)
+{
+    m_operations.emplace_back(
+        CircleOp{static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), color, m_drawWidth});
+}
+
+void Surface::text(double x, double y, std::string caption, Rgb color, double alignX, double alignY, int pointSize)
+{
+    m_operations.emplace_back(
+        TextOp{static_cast<float>(x), static_cast<float>(y), std::move(caption), color, alignX, alignY, pointSize});
+}
+
+void Surface::setDrawWidth(int pixels)
+{
+    m_drawWidth = std::max(1, pixels);
+}
+
+void Surface::setScale(double scaleTop, double scaleHeight)
+{
+    m_scaleTop = scaleTop;
+    m_scaleHeight = scaleHeight;
+    m_operations.emplace_back(ScaleOp{scaleTop, scaleHeight});
+}
+
+double Surface::twipsFromTop(double y) const
+{
+    return (y - m_scaleTop) * m_height / m_scaleHeight;
+}
+
+std::vector<LineOp> Surface::lines() const
+{
+    std::vector<LineOp> result;
+    for (const DrawOp& operation : m_operations)
+        if (const auto* lineOp = std::get_if<LineOp>(&operation))
+            result.push_back(*lineOp);
+    return result;
+}
+
+}  // namespace kelvara
