@@ -6,6 +6,15 @@ namespace kelvara {
 
 enum class MessageIcon { None, Exclamation };
 
+// A message box as a value: readers and forms return these, the Host shows them.
+struct Message {
+    std::string text;
+    std::string title;
+    MessageIcon icon = MessageIcon::Exclamation;
+
+    bool operator==(const Message&) const = default;
+};
+
 // What a file-open dialog is asked to show: the program's filter list (description|pattern
 // pairs joined by "|"), the 1-based preselected filter and the start folder.
 struct FileDialogRequest {
@@ -21,7 +30,7 @@ public:
     virtual ~Host() = default;
 
     // A modal message box with an OK button. Paragraph breaks in text are carriage returns.
-    virtual void showMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+    virtual void showMessage(const Message& message) = 0;
     // The chosen path, or "" when the dialog was cancelled.
     virtual std::string openFile(const FileDialogRequest& request) = 0;
     virtual void beep() = 0;

@@ -2,11 +2,6 @@
 
 namespace kelvara {
 
-void RecordingHost::showMessage(const std::string& text, const std::string& title, MessageIcon icon)
-{
-    messages.push_back(Message{text, title, icon});
-}
-
 std::string RecordingHost::openFile(const FileDialogRequest& request)
 {
     dialogs.push_back(request);

@@ -12,13 +12,7 @@ namespace kelvara {
 // dialogs from a queue of prepared paths (an empty queue answers "cancelled").
 class RecordingHost : public Host {
 public:
-    struct Message {
-        std::string text;
-        std::string title;
-        MessageIcon icon = MessageIcon::None;
-    };
-
-    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void showMessage(const Message& message) override { messages.push_back(message); }
     std::string openFile(const FileDialogRequest& request) override;
     void beep() override { ++beeps; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }

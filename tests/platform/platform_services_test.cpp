@@ -70,7 +70,7 @@ TEST(RecordingHost, AnswersDialogsFromTheQueueThenCancels)
     EXPECT_EQ(host.openFile({"All Files (*.*)|*.*", 2, "/data"}), "");
     ASSERT_EQ(host.dialogs.size(), 2u);
     EXPECT_EQ(host.dialogs[0].filterIndex, 2);
-    host.showMessage("text", "Kelvara", MessageIcon::Exclamation);
+    host.showMessage({"text", "Kelvara", MessageIcon::Exclamation});
     host.beep();
     EXPECT_EQ(host.messages.at(0).title, "Kelvara");
     EXPECT_EQ(host.beeps, 1);
