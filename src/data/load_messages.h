@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/host.h"
+
+namespace kelvara {
+
+// Titles of the program's message boxes: its own, and the one of the CL data file loader.
+inline constexpr const char* kProgramTitle = "Kelvara";
+inline constexpr const char* kCordleafTitle = "CORDLEAF";
+
+// The message a failed load shows: the file path between the program's fixed phrases.
+[[nodiscard]] Message loadErrorMessage(const std::string& path, const std::string& title);
+
+}  // namespace kelvara

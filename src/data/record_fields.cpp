@@ -1,0 +1,42 @@
+#include "data/record_fields.h"
+
+#include "platform/numbers.h"
+
+namespace kelvara {
+
+LoadError Record::error(const std::string& reason) const
+{
+    return LoadError{start.file, start.line, name + ": " + reason};
+}
+
+Result<double> Record::number(std::size_t index, const std::string& what) const
+{
+    const auto value = fields.at(index).arithmetic();
+    if (!value)
+        return error(what + " is not a number: \"" + fields.at(index).toText() + "\"");
+    return *value;
+}
+
+Result<double> Record::numberWithin(std::size_t index, const std::string& what, double low, double high) const
+{
+    auto value = number(index, what);
+    if (value && (value.value() < low || value.value() > high))
+        return error(what + " must be from " + plainText(low) + " to " + plainText(high) + ", not "
+            + fields.at(index).toText());
+    return value;
+}
+
+Result<Record> readRecord(FieldReader& reader, std::size_t count, std::string name)
+{
+    Record record{{}, std::move(name), reader.errorHere("")};
+    auto fields = reader.readFields(count);
+    if (!fields) {
+        LoadError error = fields.error();
+        error.reason = record.name + ": " + error.reason;
+        return error;
+    }
+    record.fields = std::move(fields.value());
+    return record;
+}
+
+}  // namespace kelvara
