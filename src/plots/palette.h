@@ -18,6 +18,9 @@ Rgb qbColor(int index);
 // Colours the plots draw with.
 namespace colors {
 inline constexpr Rgb kBlack = rgb(0, 0, 0);
+inline constexpr Rgb kWhite = rgb(255, 255, 255);
+// Background of the narrow scale strips beside the plots.
+inline constexpr Rgb kLightYellow = rgb(255, 255, 192);
 inline constexpr int kGuide = 7;        // guide lines and edge bands, light grey
 inline constexpr int kSynthetic = 9;    // the user's curves and the synthetic sample, light blue
 inline constexpr int kHypsometry = 10;  // the elevation file, light green

@@ -60,13 +60,33 @@ double Surface::twipsFromTop(double y) const
     return (y - m_scaleTop) * m_height / m_scaleHeight;
 }
 
+namespace {
+
+template <class Operation>
+std::vector<Operation> operationsOfKind(const std::vector<DrawOp>& operations)
+{
+    std::vector<Operation> result;
+    for (const DrawOp& operation : operations)
+        if (const auto* found = std::get_if<Operation>(&operation))
+            result.push_back(*found);
+    return result;
+}
+
+}  // namespace
+
 std::vector<LineOp> Surface::lines() const
 {
-    std::vector<LineOp> result;
-    for (const DrawOp& operation : m_operations)
-        if (const auto* lineOp = std::get_if<LineOp>(&operation))
-            result.push_back(*lineOp);
-    return result;
+    return operationsOfKind<LineOp>(m_operations);
+}
+
+std::vector<CircleOp> Surface::circles() const
+{
+    return operationsOfKind<CircleOp>(m_operations);
+}
+
+std::vector<TextOp> Surface::texts() const
+{
+    return operationsOfKind<TextOp>(m_operations);
 }
 
 }  // namespace kelvara

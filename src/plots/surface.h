@@ -70,6 +70,10 @@ public:
     void setForeColor(Rgb color) { m_foreColor = color; }
     [[nodiscard]] Rgb foreColor() const { return m_foreColor; }
 
+    // The background that Cls leaves (white unless set).
+    void setBackColor(Rgb color) { m_backColor = color; }
+    [[nodiscard]] Rgb backColor() const { return m_backColor; }
+
     void setScale(double scaleTop, double scaleHeight);
     [[nodiscard]] double scaleTop() const { return m_scaleTop; }
     [[nodiscard]] double scaleHeight() const { return m_scaleHeight; }
@@ -79,6 +83,8 @@ public:
     [[nodiscard]] const std::vector<DrawOp>& operations() const { return m_operations; }
     // The lines drawn so far, in order (the most asserted part of a display list).
     [[nodiscard]] std::vector<LineOp> lines() const;
+    [[nodiscard]] std::vector<CircleOp> circles() const;
+    [[nodiscard]] std::vector<TextOp> texts() const;
 
 private:
     std::string m_name;
@@ -88,6 +94,7 @@ private:
     double m_scaleHeight;
     int m_drawWidth = 1;
     Rgb m_foreColor = colors::kBlack;
+    Rgb m_backColor = colors::kWhite;
     std::vector<DrawOp> m_operations;
 };
 
@@ -99,6 +106,9 @@ struct Label {
     double width = 0;
     double height = 0;
     bool visible = true;
+    bool enabled = true;
+    // Horizontal alignment of the caption: 0 left, 0.5 centre, 1 right.
+    double align = 0;
 };
 
 }  // namespace kelvara

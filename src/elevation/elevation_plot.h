@@ -1,0 +1,30 @@
+#pragma once
+
+#include "elevation/hypsometry.h"
+#include "model/synthesis_model.h"
+#include "plots/display_switches.h"
+#include "plots/surface.h"
+
+namespace kelvara {
+
+// The click step of the elevation plot: moves the node of the elevation curve whose band holds
+// ElevClickY to ElevClickX, then holds the node's new x between its neighbours in use (lower
+// limit first). The click stays remembered and is applied again by every redraw.
+void applyElevationClick(SynthesisModel& model, double pictElevHeight);
+
+// Draws the elevation plot from scratch: guide lines when ShowHorizLines is 1, the elevation
+// curve, its frequency curve when ShowFreqDist is 1 (after the equal-x correction, which moves
+// the upper node of a segment without width one twip to the right and keeps it there), and the
+// hypsometry of the elevation file.
+void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
+                       Surface& pictElev);
+
+// Redraw_Elev without the next step of the chain: the click step, then the drawing.
+void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
+                 Surface& pictElev);
+
+// The green curves of the elevation file: the running sum with DrawWidth 2 and, when
+// ShowFreqDist is 1, the frequencies with DrawWidth 1. A single row draws nothing.
+void drawHypsometry(const Hypsometry& hypsometry, int ShowFreqDist, Surface& pictElev);
+
+}  // namespace kelvara

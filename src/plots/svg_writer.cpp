@@ -1,0 +1,139 @@
+#include "plots/svg_writer.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+constexpr double kTwipsPerPoint = 20;
+
+std::string number(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    return std::string(buffer, result.ptr);
+}
+
+std::string colorText(Rgb color)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(color & 0xFFFFFF));
+    return buffer;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string result;
+    for (const char c : text) {
+        switch (c) {
+        case '&': result += "&amp;"; break;
+        case '<': result += "&lt;"; break;
+        case '>': result += "&gt;"; break;
+        case '"': result += "&quot;"; break;
+        default: result += c;
+        }
+    }
+    return result;
+}
+
+std::string stroke(Rgb color, int width)
+{
+    return " stroke=\"" + colorText(color) + "\" stroke-width=\"" + number(width * kTwipsPerPixel) + "\"";
+}
+
+// Walks the display list, keeping the vertical scale that the operations are given in.
+class SvgBuilder {
+public:
+    explicit SvgBuilder(const Surface& surface)
+        : m_height(surface.height()), m_scaleHeight(surface.height())
+    {
+    }
+
+    void operator()(const ScaleOp& scale)
+    {
+        m_scaleTop = scale.scaleTop;
+        m_scaleHeight = scale.scaleHeight;
+    }
+
+    void operator()(const LineOp& line)
+    {
+        const std::string x1 = number(line.x1), x2 = number(line.x2);
+        const std::string y1 = number(twips(line.y1)), y2 = number(twips(line.y2));
+        if (line.kind == LineKind::Plain) {
+            m_body += "<line x1=\"" + x1 + "\" y1=\"" + y1 + "\" x2=\"" + x2 + "\" y2=\"" + y2 + "\""
+                + stroke(line.color, line.width) + " stroke-linecap=\"round\"/>\n";
+            return;
+        }
+        // A path rather than a rect, so that a box of no height still shows as a line.
+        const std::string fill = line.kind == LineKind::BoxFilled ? colorText(line.color) : "none";
+        m_body += "<path d=\"M" + x1 + " " + y1 + "H" + x2 + "V" + y2 + "H" + x1 + "Z\" fill=\"" + fill + "\""
+            + stroke(line.color, line.width) + "/>\n";
+    }
+
+    void operator()(const CircleOp& circle)
+    {
+        m_body += "<circle cx=\"" + number(circle.x) + "\" cy=\"" + number(twips(circle.y)) + "\" r=\""
+            + number(circle.radius) + "\" fill=\"none\"" + stroke(circle.color, circle.width) + "/>\n";
+    }
+
+    void operator()(const TextOp& text)
+    {
+        const double size = text.pointSize * kTwipsPerPoint;
+        // The baseline lies about 0.8 of the font size below the top of the text.
+        const double baseline = twips(text.y) + (0.8 - text.alignY) * size;
+        const char* anchor = text.alignX < 0.25 ? "start" : text.alignX > 0.75 ? "end" : "middle";
+        m_body += "<text x=\"" + number(text.x) + "\" y=\"" + number(baseline) + "\" font-size=\"" + number(size)
+            + "\" text-anchor=\"" + anchor + "\" fill=\"" + colorText(text.color) + "\">" + escaped(text.text)
+            + "</text>\n";
+    }
+
+    [[nodiscard]] const std::string& body() const { return m_body; }
+
+private:
+    [[nodiscard]] double twips(double y) const { return (y - m_scaleTop) * m_height / m_scaleHeight; }
+
+    double m_height;
+    double m_scaleTop = 0;
+    double m_scaleHeight;
+    std::string m_body;
+};
+
+}  // namespace
+
+std::string svgDocument(const Surface& surface)
+{
+    SvgBuilder builder(surface);
+    for (const DrawOp& operation : surface.operations())
+        std::visit(builder, operation);
+    const std::string width = number(surface.width());
+    const std::string height = number(surface.height());
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + number(surface.width() / kTwipsPerPixel) + "\" height=\"" + number(surface.height() / kTwipsPerPixel)
+        + "\" viewBox=\"0 0 " + width + " " + height + "\" font-family=\"DejaVu Sans, sans-serif\">\n"
+        + "<title>" + escaped(surface.name()) + "</title>\n" + "<rect width=\"" + width + "\" height=\"" + height
+        + "\" fill=\"" + colorText(surface.backColor()) + "\" stroke=\"#808080\" stroke-width=\"" + number(kTwipsPerPixel)
+        + "\"/>\n" + builder.body() + "</svg>\n";
+}
+
+Result<std::vector<std::string>> writeSvgFiles(std::span<const Surface* const> surfaces, const std::string& folder)
+{
+    std::vector<std::string> written;
+    for (const Surface* surface : surfaces) {
+        const std::string path = joinPath(folder, surface->name() + ".svg");
+        std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+        stream << svgDocument(*surface);
+        stream.close();
+        if (!stream)
+            return LoadError{path, 0, "cannot write the file"};
+        written.push_back(path);
+    }
+    return written;
+}
+
+}  // namespace kelvara
