@@ -1,0 +1,137 @@
+#include "app/main_form.h"
+
+#include <cmath>
+
+#include "data/load_messages.h"
+#include "data/measured_ages.h"
+#include "elevation/elevation_plot.h"
+#include "elevation/elevation_scales.h"
+#include "plots/profile_plot.h"
+#include "model/nodes.h"
+#include "model/synthetic_statistics.h"
+#include "platform/numbers.h"
+
+namespace kelvara {
+
+MainForm::MainForm(SharedState& sharedState, Host& desktop)
+    : shared(sharedState),
+      host(desktop),
+      surfaces(makePlotSurfaces()),
+      controls(mainWindowControls()),
+      labels(mainWindowLabels()),
+      menus(mainWindowMenus()),
+      windowHeight(layout::kWindowHeight)
+{
+}
+
+const Surface* MainForm::surface(const std::string& name) const
+{
+    for (const Surface* candidate : {&surfaces.pictElev, &surfaces.pictElevHoriBar, &surfaces.pictProf,
+                                     &surfaces.pictProfVert, &surfaces.pictDist, &surfaces.pictVertBar,
+                                     &surfaces.pictRethati})
+        if (candidate->name() == name)
+            return candidate;
+    return nullptr;
+}
+
+std::vector<std::string> MainForm::surfaceNames() const
+{
+    return {"pictElev", "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist", "pictVertBar", "pictRethati"};
+}
+
+std::string MainForm::caption(const std::string& label) const
+{
+    const auto found = labels.find(label);
+    return found == labels.end() ? std::string() : found->second.caption;
+}
+
+void MainForm::setCaption(const std::string& label, const std::string& text)
+{
+    labels.at(label).caption = text;
+}
+
+double MainForm::captionValue(const std::string& label) const
+{
+    return val(caption(label));
+}
+
+void MainForm::enable(const std::string& name, bool enabled)
+{
+    if (const auto control = controls.find(name); control != controls.end())
+        control->second.enabled = enabled;
+    else
+        labels.at(name).enabled = enabled;
+}
+
+AgeAxis MainForm::ageAxis() const
+{
+    return AgeAxis{captionValue("lblFTyoung"), captionValue("lblFTold")};
+}
+
+// The recalculation chain: each step runs the next.
+
+void MainForm::Redraw_Elev()
+{
+    kelvara::Redraw_Elev(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
+    Redraw_Profile();
+}
+
+void MainForm::Redraw_Profile()
+{
+    kelvara::Redraw_Profile(model, shared.switches, surfaces.pictElev.width(), surfaces.pictProf);
+    SYNTHETIZE();
+}
+
+void MainForm::SYNTHETIZE()
+{
+    kelvara::SYNTHETIZE(model, ageAxis());
+    BARplot();
+}
+
+void MainForm::BARplot()
+{
+    kelvara::BARplot(histogram, model, ageAxis(), shared.settings.BarWidth, surfaces.pictDist, surfaces.pictVertBar,
+                     loadedPlotPlaces().pictVertBar, labels.at("lblBARside"));
+    const SyntheticCaptions captions = CALCnumbersSYNT(model).captions;
+    setCaption("lblSynN", captions.lblSynN);
+    setCaption("lblSynMean", captions.lblSynMean);
+    setCaption("lblSynSD", captions.lblSynSD);
+    setCaption("lblSynSkew", captions.lblSynSkew);
+    setCaption("lblSynKurt", captions.lblSynKurt);
+    RETHATIplot();
+}
+
+void MainForm::RETHATIplot()
+{
+    std::optional<PearsonSample> synthetic;
+    if (model.synthesized) {
+        const SyntheticStatistics statistics = CALCnumbersSYNT(model).statistics;
+        if (statistics.SynSkew && statistics.SynKurt)
+            synthetic = PearsonSample{*statistics.SynSkew, *statistics.SynKurt};
+    }
+    std::optional<PearsonSample> measured;
+    if (shared.statistics.drawMeasuredPoint)
+        measured = PearsonSample{*shared.statistics.MeasSkew, *shared.statistics.MeasKurt};
+    kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping);
+}
+
+void MainForm::DrawElevScales()
+{
+    kelvara::DrawElevScales(caption("lblMAXelev"), surfaces.pictElev.width(), surfaces.pictProf.height(),
+                            surfaces.pictElevHoriBar, surfaces.pictProfVert);
+}
+
+void MainForm::showMeasuredStatistics()
+{
+    shared.statistics = CALCnumbersDAT(shared.sample, shared.settings, shared.constants);
+    const MeasuredCaptions& captions = shared.statistics.captions;
+    setCaption("lblDATn", captions.lblDATn);
+    setCaption("lblDATmean", captions.lblDATmean);
+    setCaption("lblDATsd", captions.lblDATsd);
+    setCaption("lblDATskew", captions.lblDATskew);
+    setCaption("lblDATkurt", captions.lblDATkurt);
+    setCaption("lblDATdisp", captions.lblDATdisp);
+    setCaption("lblDATkhi", captions.lblDATkhi);
+}
+
+}  // namespace kelvara

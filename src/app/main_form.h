@@ -1,0 +1,112 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/menus.h"
+#include "app/options_form.h"
+#include "app/shared_state.h"
+#include "data/sample_load.h"
+#include "model/synthesize.h"
+#include "model/synthesis_model.h"
+#include "platform/host.h"
+#include "platform/random.h"
+#include "plots/histogram.h"
+#include "plots/pearson_plot.h"
+#include "plots/plot_surfaces.h"
+
+namespace kelvara {
+
+// The help window: one text that each help command replaces.
+struct HelpWindow {
+    bool visible = false;
+    std::string text;
+};
+
+// The main window without a toolkit: every caption, control state, menu check and plot, and the
+// handlers of its events. It talks to the desktop only through the Host; a view shows its state
+// after each event and forwards the user's events to it.
+class MainForm {
+public:
+    MainForm(SharedState& shared, Host& host);
+
+    // The start-up sequence: program folder, default elevation file, window load, age axis,
+    // switches and constants, settings file, default data file, measured statistics.
+    // An empty dataFile means the default (~/cl-data/pop-207.zir, else the demo sample).
+    void startUp(const std::string& appPath, const std::string& dataFile = {});
+
+    // Mouse presses on "pictElev", "pictProf", "pictDist" or "form"; x, y in twips of that
+    // control; button 1 left, 2 right.
+    void mouseDown(const std::string& target, double x, double y, int button);
+    // A click on the window background or on one of the pop-up labels.
+    void formClick();
+
+    // A menu command by its captions, e.g. {"File", "Import", "Import CL Age File"}.
+    // False when no enabled item has these captions.
+    bool chooseMenu(const std::vector<std::string>& captions);
+
+    // The controls of the random-selection band. False when the control is disabled or hidden.
+    bool setChecked(const std::string& name, bool checked);
+    bool setText(const std::string& name, const std::string& text);
+    bool press(const std::string& name);
+
+    // The Options dialog: opening (re)activates it and refills its fields.
+    void openOptions();
+    void pressOptionsOk();
+    void pressOptionsCancel();
+    void closeHelp() { help.visible = false; }
+
+    [[nodiscard]] const Surface* surface(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> surfaceNames() const;
+    [[nodiscard]] std::string caption(const std::string& label) const;
+
+    SharedState& shared;
+    Host& host;
+    SynthesisModel model;
+    PlotSurfaces surfaces;
+    Histogram histogram;
+    RethatiMapping mapping;
+    ControlMap controls;
+    LabelMap labels;
+    std::vector<MenuItem> menus;
+    OptionsForm options;
+    HelpWindow help;
+    double windowHeight;
+    std::string windowCaption = "Kelvara -- version 1.A";
+    bool exitRequested = false;
+    UniformGenerator generator;
+
+private:
+    void formLoad();
+    void loadSettingsFile();
+    [[nodiscard]] std::string defaultDataFile() const;
+    [[nodiscard]] std::string dataFolder() const;
+    void loadElevationFile(const std::string& path);
+    void applySampleLoad(SampleLoad load, const std::string& path);
+
+    // The recalculation chain, each step running the rest.
+    void Redraw_Elev();
+    void Redraw_Profile();
+    void SYNTHETIZE();
+    void BARplot();
+    void RETHATIplot();
+    void DrawElevScales();
+    void showMeasuredStatistics();
+    void applyOptions(const OptionsApplied& applied);
+    [[nodiscard]] AgeAxis ageAxis() const;
+
+    void fileItem(int index);
+    void importItem(int index);
+    void resolutionItem(int index);
+    void helpItem(int index);
+
+    void checkBandBox(const std::string& box, bool checked);
+    void showProfilePopups(double x, double y);
+    void setCaption(const std::string& label, const std::string& text);
+    void enable(const std::string& name, bool enabled);
+    [[nodiscard]] double captionValue(const std::string& label) const;
+};
+
+}  // namespace kelvara

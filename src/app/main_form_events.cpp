@@ -1,0 +1,163 @@
+#include <array>
+#include <cmath>
+#include <variant>
+
+#include "app/main_form.h"
+#include "model/random_noise.h"
+#include "model/working_set.h"
+#include "platform/numbers.h"
+
+namespace kelvara {
+
+void MainForm::mouseDown(const std::string& target, double x, double y, int button)
+{
+    if (target == "pictElev") {
+        enable("chkRandom", true);
+        enable("chkAddErr", true);
+        for (const char* name : {"lblClickHere", "lblJustAge", "lblJustElev"})
+            labels.at(name).visible = false;
+        if (button == 2) {
+            openOptions();
+        } else if (button == 1) {
+            model.ElevClickX = static_cast<float>(x);
+            model.ElevClickY = static_cast<float>(y);
+            Redraw_Elev();
+        }
+    } else if (target == "pictProf") {
+        if (button == 2) {
+            openOptions();
+        } else if (button == 1) {
+            model.ProfClickX = static_cast<float>(x);
+            model.ProfClickY = static_cast<float>(y);
+            labels.at("lblClickHere").visible = false;
+            showProfilePopups(model.ProfClickX, model.ProfClickY);
+            Redraw_Profile();
+        }
+    } else if (button == 2) {
+        openOptions();
+    }
+}
+
+void MainForm::showProfilePopups(double x, double y)
+{
+    const double width = surfaces.pictProf.width();
+    const double height = surfaces.pictProf.height();
+    const AgeAxis ages = ageAxis();
+    const double maxElev = captionValue("lblMAXelev2");
+    setCaption("lblJustAge", plainText(std::floor(ages.young + (ages.old - ages.young) * x / width)) + " Ma");
+    setCaption("lblJustElev", plainText(maxElev - std::floor(maxElev * y / height)) + " m");
+    labels.at("lblJustAge").visible = true;
+    labels.at("lblJustElev").visible = true;
+}
+
+void MainForm::formClick()
+{
+    labels.at("lblJustAge").visible = false;
+    labels.at("lblJustElev").visible = false;
+}
+
+bool MainForm::setChecked(const std::string& name, bool checked)
+{
+    const auto found = controls.find(name);
+    if (found == controls.end() || found->second.kind != ControlKind::CheckBox || !found->second.enabled
+        || !found->second.visible)
+        return false;
+    if (found->second.checked != checked) {
+        found->second.checked = checked;
+        checkBandBox(name, checked);
+    }
+    return true;
+}
+
+void MainForm::checkBandBox(const std::string& box, bool checked)
+{
+    static const std::array<const char*, 3> selection{"cmdSelRand", "txtNrandSel", "lblRizsa(26)"};
+    static const std::array<const char*, 3> error{"cmdCalcOne", "txtExtrPois", "lblRizsa(25)"};
+    for (const char* name : box == "chkRandom" ? selection : error)
+        enable(name, checked);
+    if (checked)
+        return;
+    restoreWorkingSet(model, workingSetSizeFor(shared.sample.Ngrain, shared.sample.Ngrain > 0));
+    BARplot();
+}
+
+bool MainForm::setText(const std::string& name, const std::string& text)
+{
+    const auto found = controls.find(name);
+    if (found == controls.end() || found->second.kind != ControlKind::TextBox || !found->second.enabled
+        || !found->second.visible)
+        return false;
+    found->second.text = text;
+    return true;
+}
+
+bool MainForm::press(const std::string& name)
+{
+    const auto found = controls.find(name);
+    if (found == controls.end() || found->second.kind != ControlKind::Button || !found->second.enabled
+        || !found->second.visible)
+        return false;
+    if (name == "cmdAddNoise") {
+        windowHeight = layout::kWindowHeightWithBand;
+        found->second.visible = false;
+    } else if (name == "cmdSelRand") {
+        const auto size = selectionSizeFromText(controls.at("txtNrandSel").text);
+        if (const auto* refusal = std::get_if<Message>(&size)) {
+            host.showMessage(*refusal);
+            return true;
+        }
+        model.Nsel = std::get<int>(size);
+        NOISE(model, generator);
+        BARplot();
+    } else if (name == "cmdCalcOne") {
+        addRandomError(model, controls.at("txtExtrPois").text, generator);
+        BARplot();
+    }
+    return true;
+}
+
+void MainForm::openOptions()
+{
+    options.activate(caption("lblMAXelev"), caption("lblFTold"), caption("lblFTyoung"), shared.settings.BarWidth,
+                     shared.switches.ShowFreqDist == 1, shared.switches.ShowHorizLines == 1);
+}
+
+void MainForm::pressOptionsOk()
+{
+    if (!options.visible)
+        return;
+    const OptionsForm::OkOutcome outcome = options.pressOk();
+    if (outcome.beep)
+        host.beep();
+    if (outcome.message)
+        host.showMessage(*outcome.message);
+    if (outcome.applied)
+        applyOptions(*outcome.applied);
+}
+
+void MainForm::pressOptionsCancel()
+{
+    options.pressCancel();
+}
+
+void MainForm::applyOptions(const OptionsApplied& applied)
+{
+    setCaption("lblFTyoung", applied.youngCaption);
+    setCaption("lblFTyoung2", applied.youngCaption);
+    setCaption("lblFTold", applied.oldCaption);
+    setCaption("lblFTold2", applied.oldCaption);
+    setCaption("lblMAXelev", applied.maxElevCaption);
+    setCaption("lblMAXelev2", applied.maxElevCaption);
+    shared.settings.BarWidth = applied.barWidth;
+    shared.switches.ShowHorizLines = applied.showHorizLines ? 1 : 0;
+    shared.switches.ShowFreqDist = applied.showFreqDist ? 1 : 0;
+    DrawElevScales();
+    // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
+    static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),
+                                      surfaces.pictElev.width(), surfaces.pictElev.height()));
+    Redraw_Elev();
+    Redraw_Profile();
+    SYNTHETIZE();
+}
+
+}  // namespace kelvara

@@ -1,0 +1,174 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/help_texts.h"
+#include "app/main_form.h"
+#include "data/binomfit_file.h"
+#include "data/data_file.h"
+#include "data/grain_age_file.h"
+#include "data/load_messages.h"
+#include "model/working_set.h"
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+const char* const kElevationFilter = "All Files (*.*)|*.*|Comma Delimited Files (*.csv)|*.csv";
+const char* const kDataFilter =
+    "All Files (*.*)|*.*|All Mineral Files (*.apa, *.zir, *.tit, *.min)|*.apa; *.zir; *.tit; *.min|Apatite Files "
+    "(*.apa)|*.apa|Zircon Files (*.zir)|*.zir|Sphene Files (*.tit)|*.tit";
+const char* const kGrainAgeFilter = "All Files (*.*)|*.*|Grain Age Files (*.gra)|*.gra";
+const char* const kBinomfitFilter = "All Files (*.*)|*.*|Yale Files (*.ftz)|*.ftz";
+
+// The index of an enabled item with this caption, or -1.
+int itemIndex(const std::vector<MenuItem>& items, const std::string& caption)
+{
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (items[index].caption == caption && items[index].enabled && caption != "-")
+            return static_cast<int>(index);
+    return -1;
+}
+
+std::string homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "/";
+}
+
+}  // namespace
+
+bool MainForm::chooseMenu(const std::vector<std::string>& captions)
+{
+    if (captions.empty())
+        return false;
+    const int menu = itemIndex(menus, captions[0]);
+    if (menu < 0)
+        return false;
+    const std::string& top = captions[0];
+    if (top == "Options")
+        return captions.size() == 1 ? (openOptions(), true) : false;
+    if (captions.size() < 2)
+        return false;
+    const auto& items = menus[static_cast<std::size_t>(menu)].items;
+    const int item = itemIndex(items, captions[1]);
+    if (item < 0)
+        return false;
+    if (top == "File" && captions[1] == "Import") {
+        const int importIndex = captions.size() == 3 ? itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) : -1;
+        if (importIndex < 0)
+            return false;
+        importItem(importIndex);
+        return true;
+    }
+    if (captions.size() != 2)
+        return false;
+    if (top == "File")
+        fileItem(item);
+    else if (top == "Resolution")
+        resolutionItem(item);
+    else if (top == "Help")
+        helpItem(item);
+    return true;
+}
+
+std::string MainForm::dataFolder() const
+{
+    std::error_code error;
+    const std::string fromSettings = shared.settings.DataFolder.toText();
+    if (!fromSettings.empty() && std::filesystem::is_directory(fromSettings, error))
+        return fromSettings;
+    const std::string clData = joinPath(homeFolder(), "cl-data");
+    if (std::filesystem::is_directory(clData, error))
+        return clData;
+    return homeFolder();
+}
+
+void MainForm::fileItem(int index)
+{
+    if (index == 4) {
+        exitRequested = true;
+        return;
+    }
+    const bool elevation = index == 0;
+    const std::string path = host.openFile(elevation ? FileDialogRequest{kElevationFilter, 2, shared.AppPath}
+                                                     : FileDialogRequest{kDataFilter, 2, dataFolder()});
+    if (path.empty())
+        return;
+    shared.FilePath = path;
+    if (elevation) {
+        loadElevationFile(path);
+        Redraw_Elev();
+        return;
+    }
+    auto load = OpenDATAfile(path, shared.settings);
+    if (load.ok())
+        applySampleLoad(std::move(load.value()), path);
+    else
+        host.showMessage(loadErrorMessage(path, kCordleafTitle));
+    showMeasuredStatistics();
+    RETHATIplot();
+}
+
+void MainForm::importItem(int index)
+{
+    const std::string path = host.openFile({index == 0 ? kGrainAgeFilter : kBinomfitFilter, 2, dataFolder()});
+    if (path.empty())
+        return;
+    shared.FilePath = path;
+    auto load = index == 0 ? OpenGrainAgeFile(path, shared.sample.GlassCode) : OpenBinomfitFile(path);
+    if (!load.ok()) {
+        host.showMessage(loadErrorMessage(path, kProgramTitle));
+        return;
+    }
+    applySampleLoad(std::move(load.value()), path);
+    showMeasuredStatistics();
+    RETHATIplot();
+}
+
+void MainForm::applySampleLoad(SampleLoad load, const std::string& path)
+{
+    for (const Message& notice : load.notices)
+        host.showMessage(notice);
+    load.settingsChange.applyTo(shared.settings);
+    shared.sample = std::move(load.sample);
+    shared.sample.FileTitle = fileNameOf(path);
+    model.Nsel = workingSetSizeFor(shared.sample.Ngrain, true);
+    setCaption("lblDATfile", path);
+    setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
+}
+
+void MainForm::loadElevationFile(const std::string& path)
+{
+    if (const auto failure = kelvara::loadElevationFile(shared.elevation, path, surfaces.pictElev.width(),
+                                                        surfaces.pictElev.height())) {
+        host.showMessage(failure->message);
+        return;
+    }
+    setCaption("lblELEVfile", shared.elevation.fileTitle);
+    setCaption("lblMAXelev", shared.elevation.maxCaption);
+    setCaption("lblMAXelev2", shared.elevation.maxCaption);
+    DrawElevScales();
+}
+
+void MainForm::resolutionItem(int index)
+{
+    model.sevenLayers = index == 0;
+    auto& items = menus[1].items;
+    items[0].checked = model.sevenLayers;
+    items[1].checked = !model.sevenLayers;
+    Redraw_Elev();
+}
+
+void MainForm::helpItem(int index)
+{
+    if (index == 2) {
+        host.openUrl(kWebPage);
+        return;
+    }
+    if (const auto text = helpText(index)) {
+        help.visible = true;
+        help.text = *text;
+    }
+}
+
+}  // namespace kelvara

@@ -1,0 +1,28 @@
+#include "app/menus.h"
+
+namespace kelvara {
+namespace {
+
+MenuItem item(std::string caption, bool checked = false, std::vector<MenuItem> items = {})
+{
+    return MenuItem{std::move(caption), checked, true, std::move(items)};
+}
+
+}  // namespace
+
+std::vector<MenuItem> mainWindowMenus()
+{
+    return {
+        item("File", false,
+             {item("Load Elevation File"), item("Load CL Data File"),
+              item("Import", false, {item("Import CL Age File"), item("Import Binomfit Data File")}), item("-"),
+              item("Exit")}),
+        item("Resolution", false, {item("7 layers", true), item("11 layers")}),
+        item("Options"),
+        item("Help", false,
+             {item("Scope of the Program"), item("Color Key"), item("Online Explanation and Download"),
+              item("Thanks")}),
+    };
+}
+
+}  // namespace kelvara

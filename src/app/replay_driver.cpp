@@ -1,0 +1,201 @@
+#include "app/replay_driver.h"
+
+#include <filesystem>
+#include <map>
+
+#include "app/replay_dump.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+std::string unquote(std::string text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+
+const char* iconText(MessageIcon icon)
+{
+    return icon == MessageIcon::Exclamation ? "exclamation" : "none";
+}
+
+}  // namespace
+
+ReplaySession::ReplaySession(std::string scriptFolder) : form(shared, host), m_scriptFolder(std::move(scriptFolder))
+{
+}
+
+std::string ReplaySession::run(const std::vector<ReplayLine>& lines, std::ostream& out)
+{
+    for (const ReplayLine& line : lines) {
+        const std::string problem = runLine(line, out);
+        if (!problem.empty())
+            return "line " + std::to_string(line.number) + ": " + problem;
+        if (form.exitRequested)
+            break;
+    }
+    return {};
+}
+
+void ReplaySession::ensureStarted()
+{
+    if (!m_started) {
+        m_started = true;
+        form.startUp(programFolder());
+    }
+}
+
+std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
+{
+    const std::vector<std::string>& words = line.words;
+    const std::string& event = words[0];
+    const std::size_t arguments = words.size() - 1;
+    const auto resolve = [&](const std::string& path) {
+        return std::filesystem::path(path).is_absolute() ? path : joinPath(m_scriptFolder, path);
+    };
+
+    if (event == "start") {
+        if (m_started)
+            return "start may come only once, before the other events";
+        if (arguments > 2)
+            return "start takes [APPDIR] [DATAFILE]";
+        m_started = true;
+        form.startUp(arguments >= 1 ? resolve(words[1]) : programFolder(), arguments == 2 ? resolve(words[2]) : "");
+        return {};
+    }
+    if (event == "dialog") {
+        if (arguments != 1)
+            return "dialog takes PATH or cancel";
+        host.queueDialogAnswer(words[1] == "cancel" ? "" : resolve(words[1]));
+        return {};
+    }
+    ensureStarted();
+    if (event == "click") {
+        static const std::map<std::string, bool> targets{
+            {"pictElev", true}, {"pictProf", true}, {"pictDist", true}, {"form", true}};
+        if (arguments < 3 || arguments > 4 || !targets.contains(words[1]))
+            return "click takes pictElev|pictProf|pictDist|form X Y [left|right]";
+        const auto x = parseNumber(words[2]);
+        const auto y = parseNumber(words[3]);
+        const std::string button = arguments == 4 ? words[4] : "left";
+        if (!x || !y || (button != "left" && button != "right"))
+            return "click takes numbers X Y and the button left or right";
+        form.mouseDown(words[1], *x, *y, button == "left" ? 1 : 2);
+        if (words[1] == "form" && button == "left")
+            form.formClick();
+        return {};
+    }
+    if (event == "menu") {
+        if (arguments < 1)
+            return "menu takes the captions of an item";
+        const std::vector<std::string> captions(words.begin() + 1, words.end());
+        if (!form.chooseMenu(captions))
+            m_ignored.push_back("menu " + captions.back());
+        return {};
+    }
+    if (event == "options")
+        return runOptions(words);
+    if (event == "check") {
+        if (arguments != 2 || (words[2] != "0" && words[2] != "1"))
+            return "check takes chkRandom|chkAddErr 0|1";
+        if (!form.setChecked(words[1], words[2] == "1"))
+            m_ignored.push_back(words[1]);
+        return {};
+    }
+    if (event == "text") {
+        if (arguments != 2)
+            return "text takes txtNrandSel|txtExtrPois VALUE";
+        if (!form.setText(words[1], unquote(words[2])))
+            m_ignored.push_back(words[1]);
+        return {};
+    }
+    if (event == "press") {
+        if (arguments != 1)
+            return "press takes a button name";
+        if (!form.press(words[1]))
+            m_ignored.push_back(words[1]);
+        return {};
+    }
+    if (event == "help") {
+        if (arguments != 1 || words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '3')
+            return "help takes 0|1|2|3";
+        static const char* const captions[] = {"Scope of the Program", "Color Key", "Online Explanation and Download",
+                                               "Thanks"};
+        form.chooseMenu({"Help", captions[words[1][0] - '0']});
+        return {};
+    }
+    if (event == "dump") {
+        if (arguments > 1 || (arguments == 1 && words[1] != "surfaces"))
+            return "dump takes [surfaces]";
+        dump(out, arguments == 1);
+        return {};
+    }
+    return "unknown event " + event;
+}
+
+std::string ReplaySession::runOptions(const std::vector<std::string>& words)
+{
+    if (words.size() < 2 || (words.back() != "ok" && words.back() != "cancel"))
+        return "options takes KEY=VALUE ... ok|cancel";
+    if (!form.options.visible)
+        form.openOptions();
+    OptionsFields& fields = form.options.fields;
+    std::map<std::string, std::string*> texts{{"txtMinFT", &fields.txtMinFT}, {"txtMaxFT", &fields.txtMaxFT},
+                                              {"txtBarW", &fields.txtBarW}, {"txtMaxElev", &fields.txtMaxElev}};
+    std::map<std::string, bool*> checks{{"chkFreqDist", &fields.chkFreqDist}, {"chkHorizLines", &fields.chkHorizLines}};
+    for (std::size_t index = 1; index + 1 < words.size(); ++index) {
+        const std::size_t equals = words[index].find('=');
+        if (equals == std::string::npos)
+            return "options takes KEY=VALUE ... ok|cancel";
+        const std::string key = words[index].substr(0, equals);
+        const std::string value = unquote(words[index].substr(equals + 1));
+        if (texts.contains(key))
+            *texts[key] = value;
+        else if (checks.contains(key) && (value == "0" || value == "1"))
+            *checks[key] = value == "1";
+        else
+            return "unknown options field " + words[index];
+    }
+    if (words.back() == "ok")
+        form.pressOptionsOk();
+    else
+        form.pressOptionsCancel();
+    return {};
+}
+
+void ReplaySession::dump(std::ostream& out, bool withSurfaces)
+{
+    nlohmann::json state = formJson(form);
+    nlohmann::json messages = nlohmann::json::array();
+    for (std::size_t index = m_messagesDumped; index < host.messages.size(); ++index) {
+        const Message& message = host.messages[index];
+        messages.push_back({{"title", message.title}, {"text", message.text}, {"icon", iconText(message.icon)}});
+    }
+    m_messagesDumped = host.messages.size();
+    nlohmann::json dialogs = nlohmann::json::array();
+    for (std::size_t index = m_dialogsDumped; index < host.dialogs.size(); ++index) {
+        const FileDialogRequest& dialog = host.dialogs[index];
+        dialogs.push_back(
+            {{"filter", dialog.filter}, {"filter_index", dialog.filterIndex}, {"start_folder", dialog.startFolder}});
+    }
+    m_dialogsDumped = host.dialogs.size();
+    state["messages"] = messages;
+    state["dialogs"] = dialogs;
+    state["beeps"] = host.beeps - m_beepsDumped;
+    m_beepsDumped = host.beeps;
+    state["opened_urls"] = host.openedUrls;
+    state["ignored"] = m_ignored;
+    if (withSurfaces) {
+        nlohmann::json surfaces = nlohmann::json::object();
+        for (const std::string& name : form.surfaceNames())
+            surfaces[name] = surfaceJson(*form.surface(name));
+        state["surfaces"] = surfaces;
+    }
+    out << state.dump() << "\n";
+}
+
+}  // namespace kelvara
