@@ -1,0 +1,132 @@
+#include "cli/synth_request.h"
+
+#include <charconv>
+
+#include "cli/options.h"
+#include "model/nodes.h"
+#include "model/working_set.h"
+#include "platform/random.h"
+
+namespace kelvara::cli {
+namespace {
+
+// Reads the options one by one; the first fault found is the reason given back.
+class RequestReader {
+public:
+    explicit RequestReader(Options& options) : m_options(options) {}
+
+    std::variant<SynthRequest, std::string> read();
+
+private:
+    std::optional<double> number(const std::string& name);
+    std::optional<std::vector<double>> nodeList(const std::string& name, bool sevenLayers);
+    std::optional<int> selectionSize(const std::string& name);
+    std::uint64_t seed();
+
+    void refuse(std::string reason)
+    {
+        if (m_reason.empty())
+            m_reason = std::move(reason);
+    }
+
+    Options& m_options;
+    std::string m_reason;
+};
+
+std::variant<SynthRequest, std::string> RequestReader::read()
+{
+    SynthRequest request;
+    const auto layers = number("layers");
+    if (layers && *layers != 7 && *layers != 11)
+        refuse("--layers must be 7 or 11");
+    request.sevenLayers = !layers || *layers != 11;
+    request.elev = nodeList("elev", request.sevenLayers);
+    request.prof = nodeList("prof", request.sevenLayers);
+    request.ages.young = number("young").value_or(request.ages.young);
+    request.ages.old = number("old").value_or(request.ages.old);
+    if (request.ages.young >= request.ages.old)
+        refuse("--young must be below --old");
+    request.binWidth = number("bin-width").value_or(request.binWidth);
+    if (request.binWidth <= 1)
+        refuse("--bin-width must be above 1");
+    request.nsel = selectionSize("nsel").value_or(request.nsel);
+    request.select = selectionSize("select");
+    if (number("error"))
+        request.error = m_options.value("error");
+    request.seed = seed();
+    if (!m_reason.empty())
+        return m_reason;
+    return request;
+}
+
+std::optional<double> RequestReader::number(const std::string& name)
+{
+    bool numberOk = true;
+    const auto value = m_options.number(name, numberOk);
+    if (!numberOk)
+        refuse(m_options.error());
+    return value;
+}
+
+std::optional<std::vector<double>> RequestReader::nodeList(const std::string& name, bool sevenLayers)
+{
+    bool numberOk = true;
+    auto values = m_options.numberList(name, numberOk);
+    if (!numberOk)
+        refuse(m_options.error());
+    if (!values)
+        return values;
+    const std::size_t expected = nodesInUse(sevenLayers).size();
+    if (values->size() != expected) {
+        refuse("--" + name + " needs " + std::to_string(expected) + " values for --layers "
+            + std::to_string(expected) + ", got " + std::to_string(values->size()));
+        return std::nullopt;
+    }
+    for (std::size_t index = 0; index < values->size(); ++index) {
+        const double value = (*values)[index];
+        if (value < 0 || value > 100)
+            refuse("--" + name + " values must be from 0 to 100");
+        if (index > 0 && value < (*values)[index - 1])
+            refuse("--" + name + " values must not decrease from bottom to top");
+    }
+    return values;
+}
+
+std::optional<int> RequestReader::selectionSize(const std::string& name)
+{
+    const auto text = m_options.value(name);
+    if (!text)
+        return std::nullopt;
+    const auto size = selectionSizeFromText(*text);
+    if (const auto* refusal = std::get_if<Message>(&size)) {
+        refuse("--" + name + ": " + refusal->text);
+        return std::nullopt;
+    }
+    return std::get<int>(size);
+}
+
+std::uint64_t RequestReader::seed()
+{
+    const auto text = m_options.value("seed");
+    if (!text)
+        return kStartSeed;
+    std::uint64_t result = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), result);
+    if (text->empty() || error != std::errc() || end != text->data() + text->size())
+        refuse("--seed must be a whole number from 0 to 18446744073709551615: " + *text);
+    return result;
+}
+
+}  // namespace
+
+std::variant<SynthRequest, std::string> parseSynthRequest(const std::vector<std::string>& args)
+{
+    Options options({"layers", "elev", "prof", "young", "old", "bin-width", "nsel", "select", "error", "seed"}, {});
+    if (!options.parse(args))
+        return options.error();
+    if (!options.positional().empty())
+        return "unexpected argument " + options.positional().front();
+    return RequestReader(options).read();
+}
+
+}  // namespace kelvara::cli

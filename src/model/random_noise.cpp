@@ -1,0 +1,53 @@
+#include "model/random_noise.h"
+
+#include <algorithm>
+
+#include "model/inverse_normal.h"
+#include "model/working_set.h"
+#include "platform/numbers.h"
+
+namespace kelvara {
+namespace {
+
+// A uniform number in (0, 1): InvNorm has no value at 0, so a draw of exactly 0 is drawn again.
+double drawNonZero(UniformGenerator& generator)
+{
+    double u = generator.next();
+    while (u == 0)
+        u = generator.next();
+    return u;
+}
+
+}  // namespace
+
+void NOISE(SynthesisModel& model, UniformGenerator& generator)
+{
+    const int count = std::clamp(model.Nsel, 0, kMaxWorkingSet);
+    for (int i = 1; i <= count; ++i) {
+        const int k = std::min(static_cast<int>(generator.next() * kSyntheticGrains + 1), kSyntheticGrains);
+        model.SelAge[i] = model.SyntAge[k];
+    }
+}
+
+std::optional<Message> selectRandomly(SynthesisModel& model, std::string_view txtNrandSel, UniformGenerator& generator)
+{
+    const auto size = selectionSizeFromText(txtNrandSel);
+    if (const auto* refusal = std::get_if<Message>(&size))
+        return *refusal;
+    model.Nsel = std::get<int>(size);
+    NOISE(model, generator);
+    return std::nullopt;
+}
+
+void addRandomError(SynthesisModel& model, std::string_view txtExtrPois, UniformGenerator& generator)
+{
+    model.Nsel = std::clamp(model.Nsel, 0, kSyntheticGrains);
+    for (int i = 1; i <= model.Nsel; ++i) {
+        model.RndU = drawNonZero(generator);
+        const double z = *InvNorm(model.RndU);
+        const double error = val(txtExtrPois);
+        model.SelAge[i] = model.SyntAge[i] * (error * z / 100 + 1);
+    }
+}
+
+}  // namespace kelvara

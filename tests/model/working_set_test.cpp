@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <variant>
+
+#include "model/random_noise.h"
+#include "model/working_set.h"
+#include "model_test_support.h"
+
+namespace kelvara {
+namespace {
+
+struct SizeCase {
+    int ngrain;
+    bool sampleLoaded;
+    int expected;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << "Ngrain " << c.ngrain << (c.sampleLoaded ? " loaded" : " not loaded");
+}
+
+class WorkingSetSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(WorkingSetSizeTest, FollowsTheMeasuredGrainCount)
+{
+    EXPECT_EQ(workingSetSizeFor(GetParam().ngrain, GetParam().sampleLoaded), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, WorkingSetSizeTest,
+    testing::Values(SizeCase{0, false, 100}, SizeCase{37, false, 100}, SizeCase{20, true, 20},
+        SizeCase{4, true, 4}, SizeCase{3, true, 4}, SizeCase{0, true, 4}, SizeCase{-5, true, 4},
+        SizeCase{100, true, 100}, SizeCase{101, true, 100}, SizeCase{300, true, 100}, SizeCase{100000, true, 100}));
+
+struct TextCase {
+    const char* text;
+    int expected;  // 0: refused
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << "\"" << c.text << "\"";
+}
+
+class SelectionSizeTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(SelectionSizeTextTest, AcceptsOnlyAWholeNumberFrom4To200)
+{
+    const auto result = selectionSizeFromText(GetParam().text);
+    if (GetParam().expected != 0) {
+        ASSERT_TRUE(std::holds_alternative<int>(result));
+        EXPECT_EQ(std::get<int>(result), GetParam().expected);
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<Message>(result));
+    EXPECT_EQ(std::get<Message>(result),
+        (Message{"The number of crystals to select must be a whole number from 4 to 200.", "Kelvara",
+            MessageIcon::Exclamation}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SelectionSizeTextTest,
+    testing::Values(TextCase{"20", 20}, TextCase{"4", 4}, TextCase{"200", 200}, TextCase{" 50", 50},
+        TextCase{"50 ", 50}, TextCase{"+20", 20}, TextCase{"20.0", 20}, TextCase{"1e2", 100},
+        TextCase{"3", 0}, TextCase{"0", 0}, TextCase{"-20", 0}, TextCase{"201", 0}, TextCase{"4.5", 0},
+        TextCase{"199.999", 0}, TextCase{"abc", 0}, TextCase{"", 0}, TextCase{"   ", 0}, TextCase{"20abc", 0},
+        TextCase{"20 30", 0}, TextCase{"2,0", 0}, TextCase{"nan", 0}, TextCase{"inf", 0}, TextCase{"1e400", 0},
+        TextCase{"99999999999999999999", 0}));
+
+TEST(RestoreWorkingSet, CopiesTheFirstNselNoiseFreeAges)
+{
+    SynthesisModel model = testing_support::synthesized({}, {});
+    model.Nsel = 100;
+    UniformGenerator generator;
+    addRandomError(model, "5", generator);
+    model.SelAge[21] = 1234;
+    restoreWorkingSet(model, 20);
+    EXPECT_EQ(model.Nsel, 20);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(model.SelAge[i], model.SyntAge[i]) << "grain " << i;
+    EXPECT_EQ(model.SelAge[21], 1234) << "elements above Nsel stay";
+}
+
+TEST(RestoreWorkingSet, NeverTakesAgesThatWereNotSynthesised)
+{
+    SynthesisModel model = testing_support::synthesized({}, {});
+    restoreWorkingSet(model, 150);
+    EXPECT_EQ(model.Nsel, 100);
+    restoreWorkingSet(model, -3);
+    EXPECT_EQ(model.Nsel, 0);
+}
+
+}  // namespace
+}  // namespace kelvara
