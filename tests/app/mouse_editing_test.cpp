@@ -1,0 +1,109 @@
+#include <cmath>
+
+#include "replay_fixture.h"
+
+namespace kelvara {
+namespace {
+
+using MouseEditingTest = ReplayTest;
+
+constexpr double W = 2892;
+constexpr double H = 2172;
+
+TEST_F(MouseEditingTest, TheFirstClickRunsTheChainOnTheDefaultModel)
+{
+    const auto d = replay("start\nclick pictElev 2892 10\ndump\n").at(0);
+    EXPECT_EQ(d["captions"]["lblSynN"], "100");
+    EXPECT_EQ(d["captions"]["lblSynMean"], "150.5");
+    EXPECT_EQ(d["captions"]["lblSynSD"], "2.90");
+    EXPECT_EQ(d["captions"]["lblSynSkew"], "0.00");
+    EXPECT_EQ(d["captions"]["lblSynKurt"], "-1.20");
+    EXPECT_FALSE(d["controls"]["lblClickHere"]["visible"]);
+    EXPECT_TRUE(d["controls"]["chkRandom"]["enabled"]);
+    EXPECT_TRUE(d["controls"]["chkAddErr"]["enabled"]);
+    EXPECT_NEAR(d["model"]["SyntAge"][0].get<double>(), 101, 1e-9);
+    EXPECT_NEAR(d["model"]["SyntAge"][99].get<double>(), 200, 1e-9);
+}
+
+TEST_F(MouseEditingTest, AClickBeyondTheNeighbourIsClampedToIt)
+{
+    const auto d = replay("start\nclick pictElev " + std::to_string(0.8 * W) + " " + std::to_string(0.5 * H) + "\ndump\n").at(0);
+    EXPECT_NEAR(d["model"]["ElevNode"][0][6].get<double>(), 0.7 * W, 1e-3);
+}
+
+TEST_F(MouseEditingTest, AClickInAGapMovesNothingButRecomputes)
+{
+    const auto dumps = replay("start\ndump\nclick pictElev 100 " + std::to_string(0.2 * H) + "\ndump\n");
+    EXPECT_EQ(dumps[0]["model"]["ElevNode"], dumps[1]["model"]["ElevNode"]);
+    EXPECT_EQ(dumps[1]["captions"]["lblSynMean"], "150.5");
+}
+
+TEST_F(MouseEditingTest, SwitchingResolutionReappliesTheRememberedClick)
+{
+    const auto dumps = replay("start\nclick pictElev 2200 " + std::to_string(0.2 * H)
+                              + "\ndump\nmenu Resolution \"11 layers\"\ndump\nmenu Resolution \"7 layers\"\ndump\n");
+    EXPECT_NEAR(dumps[0]["model"]["ElevNode"][0][9].get<double>(), 0.8 * W, 1e-3);
+    // Node 9 lies between node 8 (0.7 W) and node 10 (0.9 W), so the click at 2200 stays as it is.
+    EXPECT_NEAR(dumps[1]["model"]["ElevNode"][0][9].get<double>(), 2200, 1e-3);
+    EXPECT_TRUE(dumps[1]["menus"]["11 layers"]["checked"]);
+    EXPECT_FALSE(dumps[1]["menus"]["7 layers"]["checked"]);
+    EXPECT_TRUE(dumps[2]["menus"]["7 layers"]["checked"]);
+}
+
+TEST_F(MouseEditingTest, ResolutionSwitchesBeforeAnyClickMoveNoNode)
+{
+    const auto dumps = replay("start\ndump\nmenu Resolution \"11 layers\"\nmenu Resolution \"7 layers\"\ndump\n");
+    EXPECT_EQ(dumps[0]["model"]["ElevNode"], dumps[1]["model"]["ElevNode"]);
+    EXPECT_EQ(dumps[0]["model"]["ProfNode"], dumps[1]["model"]["ProfNode"]);
+}
+
+TEST_F(MouseEditingTest, AProfileClickShowsAgeAndElevationOfThePoint)
+{
+    const auto corner = replay("start\nclick pictProf 0 0\ndump\n").at(0);
+    EXPECT_EQ(corner["captions"]["lblJustAge"], "100 Ma");
+    EXPECT_EQ(corner["captions"]["lblJustElev"], corner["captions"]["lblMAXelev2"].get<std::string>() + " m");
+    EXPECT_TRUE(corner["controls"]["lblJustAge"]["visible"]);
+    EXPECT_FALSE(corner["controls"]["lblClickHere"]["visible"]);
+    // The profile click does not enable the band's check boxes; only the elevation plot does.
+    EXPECT_FALSE(corner["controls"]["chkRandom"]["enabled"]);
+
+    const auto middle = replay("start\nclick pictProf 1446 1086\ndump\nclick form 10 10\ndump\n");
+    EXPECT_EQ(middle[0]["captions"]["lblJustAge"], "150 Ma");
+    EXPECT_FALSE(middle[1]["controls"]["lblJustAge"]["visible"]);
+    EXPECT_FALSE(middle[1]["controls"]["lblJustElev"]["visible"]);
+}
+
+TEST_F(MouseEditingTest, RightClicksOpenTheOptionsDialog)
+{
+    for (const char* target : {"pictElev", "pictProf", "pictDist", "form"}) {
+        const auto d = replay(std::string("start\nclick ") + target + " 100 100 right\ndump\n").at(0);
+        EXPECT_TRUE(d["options"]["visible"]) << target;
+        EXPECT_EQ(d["options"]["txtMaxFT"], "200") << target;
+        EXPECT_EQ(d["captions"]["lblSynN"], "") << target;
+    }
+}
+
+TEST_F(MouseEditingTest, MalformedLinesStopTheReplayWithTheirLineNumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"start\nclick pictElev ten 10\n", "line 2: "},
+        {"start\n\n# comment\nfly away\n", "line 4: unknown event fly"},
+        {"start\ncheck chkRandom 2\n", "line 2: "},
+        {"start\nstart\n", "line 2: "},
+        {"start\noptions txtMinFT=1\n", "line 2: "},
+    };
+    for (const auto& [script, expected] : cases) {
+        std::string problem;
+        replay(script, &problem);
+        EXPECT_TRUE(problem.starts_with(expected)) << script << " gave " << problem;
+    }
+}
+
+TEST_F(MouseEditingTest, ExitEndsTheReplay)
+{
+    const auto dumps = replay("start\nmenu File Exit\ndump\n");
+    EXPECT_TRUE(dumps.empty());
+}
+
+}  // namespace
+}  // namespace kelvara

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/replay_driver.h"
+
+namespace kelvara {
+
+// Runs replay scripts against a fresh main window with a home folder of its own, so that no
+// ~/cl-data of the machine takes part; returns the dumps.
+class ReplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_home = std::filesystem::temp_directory_path()
+            / ("kelvara_replay_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(m_home);
+        setenv("HOME", m_home.c_str(), 1);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(m_home); }
+
+    std::vector<nlohmann::json> replay(const std::string& script, std::string* problem = nullptr)
+    {
+        const auto lines = parseReplayScript(script, "test.replay");
+        EXPECT_TRUE(lines.ok());
+        m_session = std::make_unique<ReplaySession>(KELVARA_FIXTURES "/app");
+        std::ostringstream out;
+        const std::string result = m_session->run(lines.value(), out);
+        if (problem)
+            *problem = result;
+        else
+            EXPECT_EQ(result, "");
+        std::vector<nlohmann::json> dumps;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);)
+            dumps.push_back(nlohmann::json::parse(line));
+        return dumps;
+    }
+
+    std::filesystem::path m_home;
+    std::unique_ptr<ReplaySession> m_session;
+};
+
+}  // namespace kelvara
