@@ -31,6 +31,8 @@ public:
     T& operator[](int grain) { return m_values.at(static_cast<std::size_t>(grain)); }
     const T& operator[](int grain) const { return m_values.at(static_cast<std::size_t>(grain)); }
 
+    bool operator==(const GrainArray&) const = default;
+
 private:
     std::array<T, kMaxGrains + 1> m_values{};
 };
@@ -75,6 +77,8 @@ struct MeasuredData {
     GrainArray<std::optional<double>> DATrhoI;
     // Single-grain age in Ma, absent for a grain with Ni = 0 or an age that is not a finite number.
     GrainArray<std::optional<double>> DATage;
+
+    bool operator==(const MeasuredData&) const = default;
 };
 
 }  // namespace kelvara

@@ -21,7 +21,7 @@ Result<double> Record::numberWithin(std::size_t index, const std::string& what, 
 {
     auto value = number(index, what);
     if (value && (value.value() < low || value.value() > high))
-        return error(what + " must be from " + plainText(low) + " to " + plainText(high) + ", not "
+        return error(what + " must be from " + formatMask(low, "0") + " to " + formatMask(high, "0") + ", not "
             + fields.at(index).toText());
     return value;
 }
@@ -30,11 +30,10 @@ Result<Record> readRecord(FieldReader& reader, std::size_t count, std::string na
 {
     Record record{{}, std::move(name), reader.errorHere("")};
     auto fields = reader.readFields(count);
-    if (!fields) {
-        LoadError error = fields.error();
-        error.reason = record.name + ": " + error.reason;
-        return error;
-    }
+    // Reported where the record begins: a record cut short by the end of the file is named
+    // at its own line, not at the line after the last one.
+    if (!fields)
+        return record.error(fields.error().reason);
     record.fields = std::move(fields.value());
     return record;
 }

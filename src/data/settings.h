@@ -43,6 +43,8 @@ struct Settings {
 
     // Index of the last irradiation; -1 when the list is empty.
     [[nodiscard]] int IrrLast() const { return static_cast<int>(IrrCode.size()) - 1; }
+
+    bool operator==(const Settings&) const = default;
 };
 
 }  // namespace kelvara

@@ -1,0 +1,307 @@
+// Every reader against broken, oversized and garbage input: a clear error, and the state of the
+// caller (settings and sample) exactly as it was. Line-end variants and a byte-order mark load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/binomfit_file.h"
+#include "data/data_file.h"
+#include "data/grain_age_file.h"
+#include "data/load_messages.h"
+#include "data_test_files.h"
+
+namespace kelvara {
+namespace {
+
+using namespace testing_files;
+
+enum class Reader { Settings, Data, GrainAge, Binomfit };
+
+const char* nameOf(Reader reader)
+{
+    switch (reader) {
+    case Reader::Settings:
+        return "settings";
+    case Reader::Data:
+        return "data";
+    case Reader::GrainAge:
+        return "grain-age";
+    case Reader::Binomfit:
+        return "binomfit";
+    }
+    return "";
+}
+
+// How the file of a case is made: its text, or a path that is no file at all.
+enum class Special { None, Folder, DanglingLink, Missing };
+
+struct BadInputCase {
+    Reader reader;
+    std::string name;
+    std::string text;
+    // Part of the error's reason; empty when the file must load.
+    std::string reason;
+    // Line of the error; 0 for errors about the whole file.
+    int line = 0;
+    Special special = Special::None;
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* os)
+{
+    *os << nameOf(c.reader) << ": " << c.name;
+}
+
+// The state a window holds: it is replaced only by a successful load.
+struct CallerState {
+    Settings settings;
+    MeasuredData sample;
+
+    bool operator==(const CallerState&) const = default;
+};
+
+const std::string kData = "2,\"S\",\"test\"\n\"Tester\",\"2024\",207\n125,3,100\n4.85,\"CN_1\",\"Zircon\"\n"
+                          "40,30,20\n20,25,18\n";
+const std::string kData33 = "2,,\"3.3 CL version\",,,,,,,,,\n\"S\",,,,207,,,,,,,\n125,3,100,4.85,\"CN_1\",\"Zircon\","
+                            ",,,,,\n,,,,,,,,,,,\n40,30,20,,,,,,,,,\n20,25,18,,,,,,,,,\n";
+const std::string kGrainAge = "2,\"G\",\"grains\",\"2024\",\"Tester\"\n\"Single\",120,\"\",3,\"Zircon\"\n"
+                              "\"\",207,\"\",4.85,\"CN_1\"\n\"\",76.56,\"\",4850\n,,,,,,,,\n"
+                              "\"G1\",40,30,20,26.1,19.6,60,12,100\n\"G2\",20,25,18,14.5,18.1,25,5,80\n";
+const std::string kBinomfit = "Title\n;comment\n485000,2,40\n120,3,1e-6\n40,30,20\n20,25,18\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string lineEnds(std::string text, const std::string& end)
+{
+    std::string result;
+    for (char c : text)
+        result += c == '\n' ? end : std::string(1, c);
+    return result;
+}
+
+// The cases every reader shares: files that are no files, line ends, byte-order mark, emptiness.
+std::vector<BadInputCase> commonCases(Reader reader, const std::string& valid, const std::string& emptyReason)
+{
+    return {{reader, "a folder", "", "is a folder", 0, Special::Folder},
+        {reader, "a dangling link", "", "file not found", 0, Special::DanglingLink},
+        {reader, "a missing file", "", "file not found", 0, Special::Missing},
+        {reader, "an empty file", "", emptyReason, 1},
+        {reader, "CRLF line ends", lineEnds(valid, "\r\n"), ""}, {reader, "CR line ends", lineEnds(valid, "\r"), ""},
+        {reader, "a byte-order mark", "\xEF\xBB\xBF" + valid, ""},
+        {reader, "trailing blank lines", valid + "\n\n  \n", ""}};
+}
+
+std::vector<BadInputCase> settingsCases()
+{
+    const std::string valid = settingsText();
+    SettingsParts textRecord2;
+    textRecord2.record2 = "abc";
+    SettingsParts nanRecord2;
+    nanRecord2.record2 = "NaN";
+    SettingsParts overflow;
+    overflow.record2 = "1e999";
+    SettingsParts huge;
+    huge.record2 = "1e308";
+    SettingsParts oddList;
+    oddList.irradiations = "201,4210\n212\n";
+    auto cases = commonCases(Reader::Settings, valid, "record 1: unexpected end of file");
+    cases.insert(cases.end(),
+        {{Reader::Settings, "only record 1", "\"/data\",0\n", "record 2: unexpected end of file", 2},
+            {Reader::Settings, "ends before record 21",
+                valid.substr(0, valid.find("10,\"bin width\"\n") + std::string("10,\"bin width\"\n").size()),
+                "record 21: unexpected end of file", 21},
+            {Reader::Settings, "record 2 not a number", settingsText(textRecord2),
+                "record 2: the value is not a number: \"abc\"", 2},
+            {Reader::Settings, "record 2 NaN", settingsText(nanRecord2), "record 2: the value is not a number", 2},
+            {Reader::Settings, "record 2 beyond double", settingsText(overflow), "not a number: \"1e999\"", 2},
+            {Reader::Settings, "record 2 of 1e308", settingsText(huge), ""},
+            {Reader::Settings, "a zeta as text", replaced(valid, "0,130,100", "0,\"high\",100"),
+                "record 7: the zeta is not a number: \"high\"", 7},
+            {Reader::Settings, "decay constant Inf", replaced(valid, "0.846,0", "Inf,0"),
+                "record 4: the decay constant is not a number: \"Inf\"", 4},
+            {Reader::Settings, "an irradiation without ND", settingsText(oddList),
+                "irradiation 2: unexpected end of file", 40}});
+    return cases;
+}
+
+std::string grainRecords(int count, const std::string& record)
+{
+    std::string text;
+    for (int grain = 0; grain < count; ++grain)
+        text += record;
+    return text;
+}
+
+std::vector<BadInputCase> dataCases()
+{
+    const std::string header = kData.substr(0, kData.find("40,30,20"));
+    auto cases = commonCases(Reader::Data, kData, "record 1: unexpected end of file");
+    cases.insert(cases.end(),
+        {{Reader::Data, "only the header", header, "grain 1: unexpected end of file", 5},
+            {Reader::Data, "a truncated grain", header + "40,30,20\n20,25\n", "grain 2: unexpected end of file", 6},
+            {Reader::Data, "a text count", replaced(kData, "40,30", "40,abc"), "grain 1: Ni is not a number: \"abc\"",
+                5},
+            {Reader::Data, "301 grains", "301" + header.substr(1) + grainRecords(301, "10,10,10\n"),
+                "record 1: the grain count must be from 1 to 300, not 301", 1},
+            {Reader::Data, "no grains", "0" + header.substr(1), "the grain count must be from 1 to 300, not 0", 1},
+            {Reader::Data, "a grain count of 1e308", "1e308" + kData.substr(1), "the grain count must be from 1", 1},
+            {Reader::Data, "half a grain", "1.5" + kData.substr(1), "the grain count must be a whole number, not 1.5",
+                1},
+            {Reader::Data, "a grain count as text", "\"two\"" + kData.substr(1), "the grain count is not a number", 1},
+            {Reader::Data, "a count of -5", replaced(kData, "40,30", "-5,30"),
+                "grain 1: Ns must be from 0 to 1000000000, not -5", 5},
+            {Reader::Data, "a count of 1e308", replaced(kData, "20,25,18", "20,1e308,18"),
+                "grain 2: Ni must be from 0 to 1000000000", 6},
+            {Reader::Data, "squares of -1", replaced(kData, "20,25,18", "20,25,-1"),
+                "grain 2: the number of squares must be from 0", 6},
+            {Reader::Data, "NaN", replaced(kData, "40,30", "NaN,30"), "grain 1: Ns is not a number: \"NaN\"", 5},
+            {Reader::Data, "Inf", replaced(kData, "40,30", "40,Inf"), "grain 1: Ni is not a number: \"Inf\"", 5},
+            {Reader::Data, "a text zeta", replaced(kData, "125,3", "\"high\",3"),
+                "record 3: the zeta is not a number: \"high\"", 3},
+            {Reader::Data, "a blank line inside", replaced(kData, "20\n20", "20\n\n20"),
+                "grain 2: blank line inside the data", 6},
+            {Reader::Data, "garbage", "\x01\x02\xff,,,\n\"", "the grain count is not a number", 1},
+            {Reader::Data, "a truncated version-3.3 grain", kData33.substr(0, kData33.size() - 4),
+                "grain 2: unexpected end of file", 6},
+            {Reader::Data, "version 3.3 with CRLF", lineEnds(kData33, "\r\n"), ""}});
+    return cases;
+}
+
+std::vector<BadInputCase> grainAgeCases()
+{
+    const std::string header = kGrainAge.substr(0, kGrainAge.find("\"G1\""));
+    auto cases = commonCases(Reader::GrainAge, kGrainAge, "record 1: unexpected end of file");
+    cases.insert(cases.end(),
+        {{Reader::GrainAge, "only the header", header, "grain 1: unexpected end of file", 6},
+            {Reader::GrainAge, "a truncated grain", header + "\"G1\",40,30,20,26.1\n", "grain 1: unexpected end of file",
+                6},
+            {Reader::GrainAge, "a text count", replaced(kGrainAge, "40,30", "40,x"), "grain 1: Ni is not a number", 6},
+            {Reader::GrainAge, "301 grains", "301" + header.substr(1) + grainRecords(301, "\"G\",10,10,10,1,1,1,1,1\n"),
+                "the grain count must be from 1 to 300, not 301", 1},
+            {Reader::GrainAge, "a count of -5", replaced(kGrainAge, "40,30", "40,-5"),
+                "grain 1: Ni must be from 0 to 1000000000, not -5", 6},
+            {Reader::GrainAge, "a count of 1e308", replaced(kGrainAge, "40,30", "1e308,30"),
+                "grain 1: Ns must be from 0", 6},
+            {Reader::GrainAge, "NaN", replaced(kGrainAge, "40,30", "nan,30"), "grain 1: Ns is not a number", 6},
+            {Reader::GrainAge, "Inf", replaced(kGrainAge, "20,25,18", "20,25,inf"),
+                "grain 2: the number of squares is not a number", 7},
+            {Reader::GrainAge, "a text RhoD", replaced(kGrainAge, "4.85", "\"x\""), "record 3: RhoD is not a number", 3},
+            {Reader::GrainAge, "a text age", replaced(kGrainAge, "60,12", "\"old\",12"), ""}});
+    return cases;
+}
+
+std::vector<BadInputCase> binomfitCases()
+{
+    const std::string header = kBinomfit.substr(0, kBinomfit.find("40,30"));
+    // An empty file reads as an empty title first.
+    auto cases = commonCases(Reader::Binomfit, kBinomfit, "RhoD record: unexpected end of file");
+    cases.insert(cases.end(),
+        {{Reader::Binomfit, "only the title", "Title\n", "RhoD record: unexpected end of file", 2},
+            {Reader::Binomfit, "only the header", header, "no grain records", 5},
+            {Reader::Binomfit, "a truncated grain", header + "40,30,20\n20,25\n", "grain 2: unexpected end of file", 6},
+            {Reader::Binomfit, "a text count", replaced(kBinomfit, "40,30", "40,a"), "grain 1: Ni is not a number", 5},
+            {Reader::Binomfit, "301 grains", header + grainRecords(301, "10,10,10\n"), "more than 300 grains", 305},
+            {Reader::Binomfit, "300 grains", header + grainRecords(300, "10,10,10\n"), ""},
+            {Reader::Binomfit, "a count of -5", replaced(kBinomfit, "40,30", "-5,30"),
+                "grain 1: Ns must be from 0 to 1000000000, not -5", 5},
+            {Reader::Binomfit, "a count of 1e308", replaced(kBinomfit, "40,30", "40,1e308"), "grain 1: Ni must be", 5},
+            {Reader::Binomfit, "NaN", replaced(kBinomfit, "40,30", "NaN,30"), "grain 1: Ns is not a number", 5},
+            {Reader::Binomfit, "Inf RhoD", replaced(kBinomfit, "485000", "-Inf"), "RhoD record: RhoD is not a number",
+                3},
+            {Reader::Binomfit, "a text zeta", replaced(kBinomfit, "120,3", "z,3"),
+                "zeta record: the zeta is not a number", 4}});
+    return cases;
+}
+
+// Loads path with the reader of the case into state, as the window does: only on success.
+Result<bool> loadInto(CallerState& state, Reader reader, const std::string& path)
+{
+    if (reader == Reader::Settings) {
+        auto load = OpenSETTINGfile(path);
+        if (!load)
+            return load.error();
+        state.settings = load.value().settings;
+        return true;
+    }
+    auto load = reader == Reader::Data       ? OpenDATAfile(path, state.settings)
+        : reader == Reader::GrainAge ? OpenGrainAgeFile(path, state.sample.GlassCode)
+                                     : OpenBinomfitFile(path);
+    if (!load)
+        return load.error();
+    state.sample = load.value().sample;
+    load.value().settingsChange.applyTo(state.settings);
+    return true;
+}
+
+std::string pathFor(const BadInputCase& c)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = temporaryFolder();
+    switch (c.special) {
+    case Special::Folder:
+        fs::create_directories(folder / "a-folder.zir");
+        return (folder / "a-folder.zir").string();
+    case Special::DanglingLink:
+        fs::remove(folder / "dangling.zir");
+        fs::create_symlink(folder / "nowhere.zir", folder / "dangling.zir");
+        return (folder / "dangling.zir").string();
+    case Special::Missing:
+        return (folder / "missing.zir").string();
+    case Special::None:
+        break;
+    }
+    return writeTemporary("case.txt", c.text);
+}
+
+class BadInputTest : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInputTest, FailsWithAClearErrorAndLeavesTheStateAsItWas)
+{
+    const BadInputCase& c = GetParam();
+    CallerState state;
+    ASSERT_TRUE(loadInto(state, Reader::Settings, writeTemporary("before.set", settingsText())).ok());
+    ASSERT_TRUE(loadInto(state, Reader::Data, fixture("version33.zir")).ok());
+    const CallerState before = state;
+
+    const std::string path = pathFor(c);
+    const auto outcome = loadInto(state, c.reader, path);
+    if (c.reason.empty()) {
+        ASSERT_TRUE(outcome.ok()) << outcome.error().describe();
+        if (c.reader != Reader::Settings)
+            EXPECT_GE(state.sample.Ngrain, 2);
+        else
+            EXPECT_EQ(state.settings.IrrLast(), 3);
+        return;
+    }
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(state, before);
+    EXPECT_EQ(outcome.error().file, path);
+    EXPECT_EQ(outcome.error().line, c.line) << outcome.error().describe();
+    EXPECT_NE(outcome.error().reason.find(c.reason), std::string::npos) << outcome.error().describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BadInputTest, testing::ValuesIn(settingsCases()));
+INSTANTIATE_TEST_SUITE_P(Data, BadInputTest, testing::ValuesIn(dataCases()));
+INSTANTIATE_TEST_SUITE_P(GrainAge, BadInputTest, testing::ValuesIn(grainAgeCases()));
+INSTANTIATE_TEST_SUITE_P(Binomfit, BadInputTest, testing::ValuesIn(binomfitCases()));
+
+// Line-end variants load exactly what the LF file loads.
+TEST(BadInput, LineEndsAndAByteOrderMarkChangeNothing)
+{
+    const Settings settings = settingsFrom();
+    auto expected = OpenDATAfile(writeTemporary("lf.zir", kData), settings);
+    ASSERT_TRUE(expected.ok());
+    for (const std::string& text : {lineEnds(kData, "\r\n"), lineEnds(kData, "\r"), "\xEF\xBB\xBF" + kData}) {
+        auto load = OpenDATAfile(writeTemporary("variant.zir", text), settings);
+        ASSERT_TRUE(load.ok());
+        load.value().sample.FileTitle = expected.value().sample.FileTitle;
+        EXPECT_EQ(load.value().sample, expected.value().sample);
+    }
+}
+
+}  // namespace
+}  // namespace kelvara
