@@ -2,11 +2,13 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command.h"
+#include "cli/synth_plots.h"
 #include "cli/synth_request.h"
 #include "model/nodes.h"
 #include "model/random_noise.h"
 #include "model/synthetic_statistics.h"
 #include "model/working_set.h"
+#include "plots/svg_writer.h"
 
 namespace kelvara::cli {
 namespace {
@@ -47,7 +49,22 @@ Json orNull(const std::optional<double>& value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-Json describe(const SynthesisModel& model)
+Json histogramJson(const Histogram& histogram)
+{
+    const int counted = std::min(histogram.BarBinN + 1, kMaxBars);
+    return {{"bar_bin_n", histogram.BarBinN},
+        {"counts", std::vector<int>(histogram.BarCount.begin() + 1, histogram.BarCount.begin() + 1 + counted)},
+        {"max_count", histogram.BarMaxCount}};
+}
+
+Json pearsonJson(const std::optional<PearsonPoint>& point)
+{
+    if (!point)
+        return nullptr;
+    return {{"beta1", point->beta1}, {"beta2", point->beta2}, {"x", point->x}, {"y", point->y}};
+}
+
+Json describe(const SynthesisModel& model, const SynthPlots& plots)
 {
     const SyntheticDescription description = CALCnumbersSYNT(model);
     const SyntheticStatistics& statistics = description.statistics;
@@ -60,6 +77,8 @@ Json describe(const SynthesisModel& model)
         {"se", orNull(statistics.SynSE)}, {"skew", orNull(statistics.SynSkew)}, {"kurt", orNull(statistics.SynKurt)}};
     result["captions"] = {{"lblSynN", captions.lblSynN}, {"lblSynMean", captions.lblSynMean},
         {"lblSynSD", captions.lblSynSD}, {"lblSynSkew", captions.lblSynSkew}, {"lblSynKurt", captions.lblSynKurt}};
+    result["histogram"] = histogramJson(plots.histogram);
+    result["pearson"] = pearsonJson(plots.points.synthetic);
     return result;
 }
 
@@ -70,13 +89,26 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "kelvara-cli synth: " << *reason << "\n";
         return kExitUsage;
     }
-    out << describe(synthesize(std::get<SynthRequest>(request))).dump() << "\n";
+    const SynthRequest& synthRequest = std::get<SynthRequest>(request);
+    const SynthesisModel model = synthesize(synthRequest);
+    const SynthPlots plots = drawSynthPlots(model, synthRequest);
+    if (synthRequest.svgFolder) {
+        const PlotSurfaces& surfaces = plots.surfaces;
+        const Surface* const written[] = {&surfaces.pictElev, &surfaces.pictProf, &surfaces.pictDist,
+                                          &surfaces.pictRethati};
+        const auto result = writeSvgFiles(written, *synthRequest.svgFolder);
+        if (!result) {
+            err << result.error().describe() << "\n";
+            return kExitFailure;
+        }
+    }
+    out << describe(model, plots).dump() << "\n";
     return kExitOk;
 }
 
 const CommandRegistration registration("synth",
     "synth [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] [--bin-width W] [--nsel N] "
-    "[--select N] [--error E] [--seed S]",
+    "[--select N] [--error E] [--seed S] [--svg DIR]",
     run);
 
 }  // namespace

@@ -54,6 +54,7 @@ std::variant<SynthRequest, std::string> RequestReader::read()
     if (number("error"))
         request.error = m_options.value("error");
     request.seed = seed();
+    request.svgFolder = m_options.value("svg");
     if (!m_reason.empty())
         return m_reason;
     return request;
@@ -121,7 +122,7 @@ std::uint64_t RequestReader::seed()
 
 std::variant<SynthRequest, std::string> parseSynthRequest(const std::vector<std::string>& args)
 {
-    Options options({"layers", "elev", "prof", "young", "old", "bin-width", "nsel", "select", "error", "seed"}, {});
+    Options options({"layers", "elev", "prof", "young", "old", "bin-width", "nsel", "select", "error", "seed", "svg"}, {});
     if (!options.parse(args))
         return options.error();
     if (!options.positional().empty())

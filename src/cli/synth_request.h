@@ -23,6 +23,8 @@ struct SynthRequest {
     // The extra-Poissonian error as given, read by the random error as the window reads its text.
     std::optional<std::string> error;
     std::uint64_t seed = 0;
+    // Where to write the four plots as SVG files, when asked.
+    std::optional<std::string> svgFolder;
 };
 
 // The request from the command line, or a one-line reason why it is not a valid one.

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <numeric>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -68,7 +70,34 @@ TEST(SynthCommand, DefaultModelGivesTheDiagonalSample)
     EXPECT_NEAR(json["stats"]["kurt"].get<double>(), -1.2, 1e-12);
     EXPECT_EQ(json["captions"], nlohmann::json::parse(R"({"lblSynN":"100","lblSynMean":"150.5","lblSynSD":"2.90",
         "lblSynSkew":"0.00","lblSynKurt":"-1.20"})"));
-    EXPECT_FALSE(json.contains("histogram")) << "the histogram arrives with the plots";
+}
+
+TEST(SynthCommand, HistogramAndPearsonPointOfTheDefaultSample)
+{
+    const auto json = synthJson("");
+    // 100..200 Ma in bins of 10: BarBinN = 11 counted intervals; the last bin is folded below.
+    EXPECT_EQ(json["histogram"]["bar_bin_n"], 11);
+    const auto counts = json["histogram"]["counts"].get<std::vector<int>>();
+    ASSERT_EQ(counts.size(), 12u);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 100);
+    EXPECT_EQ(json["histogram"]["max_count"], *std::max_element(counts.begin(), counts.end()));
+    EXPECT_NEAR(json["pearson"]["beta1"].get<double>(), 0, 1e-12);
+    EXPECT_NEAR(json["pearson"]["beta2"].get<double>(), json["stats"]["kurt"].get<double>() + 3, 1e-12);
+}
+
+TEST(SynthCommand, SvgWritesTheFourPlots)
+{
+    const std::string folder = testing::TempDir() + "synth_svg";
+    std::filesystem::create_directories(folder);
+    synthJson("--elev 0,5,10,30,60,90,100 --svg " + folder);
+    for (const char* name : {"pictElev", "pictProf", "pictDist", "pictRethati"}) {
+        std::ifstream svg(folder + "/" + name + ".svg");
+        std::ostringstream text;
+        text << svg.rdbuf();
+        EXPECT_TRUE(text.str().starts_with("<?xml") || text.str().starts_with("<svg")) << name;
+        EXPECT_NE(text.str().find("</svg>"), std::string::npos) << name;
+    }
+    EXPECT_EQ(runSynth("--svg /nonexistent/folder").exitStatus, 1);
 }
 
 TEST(SynthCommand, NodesInPercentAndTheAgeAxis)
