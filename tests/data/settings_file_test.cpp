@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/load_messages.h"
+#include "platform/text_file.h"
 #include "data_test_files.h"
 
 namespace kelvara {
@@ -157,6 +158,12 @@ TEST(OpenSETTINGfile, TheIrradiationListHasNoLimit)
     EXPECT_EQ(settings.IrrLast(), 449);
     EXPECT_EQ(settings.IrrCode[449], Value::integer(450));
     EXPECT_EQ(settings.IrrND[300], Value::integer(4301));
+}
+
+// The command-line tests read the same laboratory from a fixture file.
+TEST(OpenSETTINGfile, TheFixtureFileHoldsTheLaboratoryOfTheTests)
+{
+    EXPECT_EQ(readTextFile(fixture("lab.set")).value(), settingsText());
 }
 
 TEST(OpenSETTINGfile, AFailedLoadIsReportedWithTheProgramTitle)
