@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/inverse_normal.h"
-#include "model/working_set.h"
 #include "platform/numbers.h"
 
 namespace kelvara {
@@ -27,16 +26,6 @@ void NOISE(SynthesisModel& model, UniformGenerator& generator)
         const int k = std::min(static_cast<int>(generator.next() * kSyntheticGrains + 1), kSyntheticGrains);
         model.SelAge[i] = model.SyntAge[k];
     }
-}
-
-std::optional<Message> selectRandomly(SynthesisModel& model, std::string_view txtNrandSel, UniformGenerator& generator)
-{
-    const auto size = selectionSizeFromText(txtNrandSel);
-    if (const auto* refusal = std::get_if<Message>(&size))
-        return *refusal;
-    model.Nsel = std::get<int>(size);
-    NOISE(model, generator);
-    return std::nullopt;
 }
 
 void addRandomError(SynthesisModel& model, std::string_view txtExtrPois, UniformGenerator& generator)

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "model/synthesis_model.h"
-#include "platform/host.h"
 #include "platform/random.h"
 
 namespace kelvara {
@@ -12,11 +10,6 @@ namespace kelvara {
 // NOISE: random selection with replacement. SelAge(i), i = 1..Nsel, becomes SyntAge(k) with
 // k = Int(u * 100 + 1), a whole number from 1 to 100, so every draw is one of the synthetic ages.
 void NOISE(SynthesisModel& model, UniformGenerator& generator);
-
-// "Calculate" of the random selection: Nsel from the text of txtNrandSel, then NOISE. A text
-// that is not a whole number from 4 to 200 is refused with the message, and nothing changes.
-[[nodiscard]] std::optional<Message> selectRandomly(
-    SynthesisModel& model, std::string_view txtNrandSel, UniformGenerator& generator);
 
 // The random error of "Calc. one distribution": SelAge(i) = SyntAge(i) * (E * z / 100 + 1) with
 // z = InvNorm(u) standard normal and E the extra-Poissonian error in percent, Val of the text,

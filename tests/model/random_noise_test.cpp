@@ -84,34 +84,6 @@ TEST(Noise, DrawOfZeroTakesTheFirstGrain)
     EXPECT_EQ(model.SelAge[1], model.SyntAge[1]);
 }
 
-TEST(SelectRandomly, SetsNselFromTheTextAndDraws)
-{
-    SynthesisModel model = defaultSample(100);
-    UniformGenerator generator;
-    EXPECT_FALSE(selectRandomly(model, "20", generator).has_value());
-    EXPECT_EQ(model.Nsel, 20);
-    SynthesisModel reference = defaultSample(20);
-    UniformGenerator referenceGenerator;
-    NOISE(reference, referenceGenerator);
-    EXPECT_EQ(model.SelAge, reference.SelAge);
-}
-
-TEST(SelectRandomly, RefusedTextLeavesTheModelAndTheGeneratorAlone)
-{
-    for (const char* text : {"3", "201", "4.5", "abc", ""}) {
-        SynthesisModel model = defaultSample(37);
-        const SynthesisModel before = model;
-        UniformGenerator generator;
-        const auto refusal = selectRandomly(model, text, generator);
-        ASSERT_TRUE(refusal.has_value()) << text;
-        EXPECT_EQ(refusal->title, "Kelvara");
-        EXPECT_EQ(model.Nsel, 37) << text;
-        EXPECT_EQ(model.SelAge, before.SelAge) << text;
-        UniformGenerator fresh;
-        EXPECT_EQ(generator.next(), fresh.next()) << "no number was drawn for " << text;
-    }
-}
-
 TEST(RandomError, ZeroErrorReproducesTheSyntheticAgesExactly)
 {
     for (const char* text : {"0", "abc", ""}) {
