@@ -75,8 +75,8 @@ Result<bool> readZetaTables(FieldReader& reader, Settings& settings)
     return true;
 }
 
-// Records 18 to 38: bin width, the other glass's name, uranium contents and geometry factor.
-Result<bool> readDisplayAndGlasses(FieldReader& reader, SettingsLoad& load)
+// Records 18 to 24: the histogram bin width and the name of the other glass.
+Result<bool> readBinWidthAndGlassName(FieldReader& reader, SettingsLoad& load)
 {
     Settings& settings = load.settings;
     if (auto skipped = skipRecords(reader, 18, 19, 2); !skipped)
@@ -97,6 +97,12 @@ Result<bool> readDisplayAndGlasses(FieldReader& reader, SettingsLoad& load)
     if (!otherGlass)
         return otherGlass.error();
     settings.OtherGlassName = otherGlass.value()[0];
+    return true;
+}
+
+// Records 25 to 38: uranium contents of the glasses, mineral factors and the geometry factor.
+Result<bool> readUraniumAndGeometry(FieldReader& reader, Settings& settings)
+{
     auto glassU = readRecord(reader, 7, "record 25");
     if (!glassU)
         return glassU.error();
@@ -136,7 +142,9 @@ Result<SettingsLoad> OpenSETTINGfile(const std::string& path)
         return done.error();
     if (auto done = readZetaTables(reader, load.settings); !done)
         return done.error();
-    if (auto done = readDisplayAndGlasses(reader, load); !done)
+    if (auto done = readBinWidthAndGlassName(reader, load); !done)
+        return done.error();
+    if (auto done = readUraniumAndGeometry(reader, load.settings); !done)
         return done.error();
     while (!reader.atEnd()) {
         auto irradiation = readRecord(reader, 2, "irradiation " + std::to_string(load.settings.IrrCode.size() + 1));

@@ -1,8 +1,8 @@
 #include "platform/text_file.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace kelvara {
 
@@ -23,11 +23,16 @@ Result<std::string> readTextFile(const std::string& path)
     std::ifstream stream(path, std::ios::binary);
     if (!stream)
         return LoadError{path, 0, "cannot open the file"};
-    std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    // Block reads: a character-by-character copy costs more than the parsing of a small file.
+    std::string content;
+    std::array<char, 65536> block;
+    while (stream.read(block.data(), block.size()) || stream.gcount() > 0) {
+        content.append(block.data(), static_cast<std::size_t>(stream.gcount()));
+        if (content.size() > kMaxTextFileBytes)
+            return LoadError{path, 0, "file too large"};
+    }
     if (stream.bad())
         return LoadError{path, 0, "cannot read the file"};
-    if (content.size() > kMaxTextFileBytes)
-        return LoadError{path, 0, "file too large"};
     return content;
 }
 
