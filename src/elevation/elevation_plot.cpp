@@ -11,12 +11,12 @@
 namespace kelvara {
 namespace {
 
-constexpr double kNone = std::numeric_limits<double>::infinity();
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 // The elevation plot's bands, tested from the top. In "11 layers" the bands touch and each
 // holds its upper limit; in "7 layers" no limit belongs to a band.
 constexpr std::array<ClickBand, 11> kElevenLayerBands{{
-    {1, -kNone, 0.05, false},
+    {1, -kUnbounded, 0.05, false},
     {10, 0.05, 0.15, true},
     {9, 0.15, 0.25, true},
     {8, 0.25, 0.35, true},
@@ -26,17 +26,7 @@ constexpr std::array<ClickBand, 11> kElevenLayerBands{{
     {4, 0.65, 0.75, true},
     {3, 0.75, 0.85, true},
     {2, 0.85, 0.95, true},
-    {0, 0.95, kNone, false},
-}};
-
-constexpr std::array<ClickBand, 7> kSevenLayerBands{{
-    {1, -kNone, 0.05, false},
-    {10, 0.05, 0.15, false},
-    {8, 0.25, 0.35, false},
-    {6, 0.45, 0.55, false},
-    {4, 0.65, 0.75, false},
-    {2, 0.85, 0.95, false},
-    {0, 0.95, kNone, false},
+    {0, 0.95, kUnbounded, false},
 }};
 
 // The tallest density of the frequency curve reaches this share of the height.
@@ -86,18 +76,9 @@ void drawFrequencyCurve(SynthesisModel& model, Surface& pictElev)
 
 void applyElevationClick(SynthesisModel& model, double pictElevHeight)
 {
-    const std::span<const ClickBand> bands = model.sevenLayers ? std::span<const ClickBand>(kSevenLayerBands)
-                                                               : std::span<const ClickBand>(kElevenLayerBands);
-    const auto node = nodeOfClick(bands, model.ElevClickY, pictElevHeight);
-    if (!node)
-        return;
-    auto& x = model.ElevNode[0];
-    const Neighbours neighbours = neighboursInUse(*node, model.sevenLayers);
-    x[*node] = model.ElevClickX;
-    if (neighbours.below && x[*node] < x[*neighbours.below])
-        x[*node] = x[*neighbours.below];
-    if (neighbours.above && x[*node] > x[*neighbours.above])
-        x[*node] = x[*neighbours.above];
+    const std::span<const ClickBand> bands = model.sevenLayers ? sevenLayerBands() : kElevenLayerBands;
+    moveNodeByClick(model.ElevNode, bands, model.sevenLayers, model.ElevClickX, model.ElevClickY, pictElevHeight,
+                    ClampTest::NewX);
 }
 
 void drawHypsometry(const Hypsometry& hypsometry, int ShowFreqDist, Surface& pictElev)

@@ -1,7 +1,6 @@
 #include "plots/pearson_background.h"
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 namespace kelvara {
@@ -44,7 +43,7 @@ public:
 
     // A family curve from parameter `from` towards `to`, drawn until it leaves the frame at its
     // right or bottom edge; the crossing is found by bisection so the curve ends on the frame.
-    void curve(const std::function<MomentRatios(double)>& member, double from, double to, int steps, Rgb color)
+    void curve(MomentRatios (*member)(double), double from, double to, int steps, Rgb color)
     {
         const auto inside = [](MomentRatios r) { return r.beta1 <= kBeta1Max && r.beta2 <= kBeta2Max; };
         MomentRatios previous = member(from);
@@ -95,7 +94,7 @@ void drawAxes(Diagram& diagram)
     for (int beta2 = 1; beta2 < kBeta2Max; ++beta2)
         diagram.text({-0.12, double(beta2)}, std::to_string(beta2), 1, 0.5, kNumberPoints);
     diagram.text({2, kBeta2Max + 0.55}, "β₁", 0.5, 0, kTitlePoints);
-    diagram.text({-0.45, 5.5}, "β₂", 1, 0.5, kTitlePoints);
+    diagram.text({-0.45, 5.5}, "β₂", 0.5, 0.5, kTitlePoints);
 }
 
 void drawFamilies(Diagram& diagram)
@@ -104,20 +103,16 @@ void drawFamilies(Diagram& diagram)
     diagram.line({0, 3}, {4, 9}, family);
     // The lognormal curve leaves the frame at a log variance of about 0.28.
     diagram.curve(lognormalRatios, 0, 0.35, 70, family);
-    // Beta distributions with one shape parameter 1 bound the J-shaped ones: from the
-    // exponential point through the uniform point towards the impossible region.
-    const auto powerBeta = [](double logB) { return betaRatios(1, std::exp(logB)); };
-    diagram.line({4, 9}, powerBeta(std::log(1e5)), qbColor(8));
-    diagram.curve(powerBeta, std::log(1e5), std::log(0.05), 160, qbColor(8));
 
-    diagram.text({2.75, 7.45}, "Lognormal", 0, 0, kLabelPoints);
-    diagram.text({1.7, 5.45}, "Gamma", 1, 1, kLabelPoints);
-    diagram.text({2.55, 5.0}, "Beta", 0.5, 1, kLabelPoints);
-    diagram.text({2.55, 5.0}, "(J-shape)", 0.5, 0, kLabelPoints);
-    diagram.text({3.45, 4.95}, "Beta", 0.5, 1, kLabelPoints);
-    diagram.text({3.45, 4.95}, "(U-shape)", 0.5, 0, kLabelPoints);
-    diagram.text({0.9, 3.55}, "κ < 0", 0.5, 0.5, kLabelPoints);
-    diagram.text({0.45, 6.3}, "0 < κ < 1", 0.5, 0.5, kLabelPoints);
+    // Labels beside their curves, where the lines have drawn apart. The beta distributions fill
+    // the region between the gamma line and the impossible region: U-shaped ones along its
+    // border, J-shaped ones further down.
+    diagram.text({2.3, 7.6}, "Lognormal", 1, 0.5, kLabelPoints);
+    diagram.text({3.1, 7.45}, "Gamma", 0, 0.5, kLabelPoints);
+    diagram.text({2.6, 4.45}, "Beta (U-shape)", 0.5, 0.5, kLabelPoints);
+    diagram.text({2.9, 5.7}, "Beta (J-shape)", 0.5, 0.5, kLabelPoints);
+    diagram.text({1.5, 3.4}, "κ < 0", 0.5, 0.5, kLabelPoints);
+    diagram.text({0.8, 6.3}, "0 < κ < 1", 0.5, 0.5, kLabelPoints);
 }
 
 void drawSpecialDistributions(Diagram& diagram)
@@ -128,7 +123,7 @@ void drawSpecialDistributions(Diagram& diagram)
     };
     constexpr Special specials[] = {{"Uniform", {0, 1.8}}, {"Gaussian", {0, 3}}, {"Exponential", {4, 9}}};
     // The legend stands in the empty lower left corner of the frame, one row per circle.
-    double row = 7.9;
+    double row = 8.2;
     for (const Special& special : specials) {
         diagram.circle(special.at);
         diagram.circle({0.3, row});
@@ -143,14 +138,6 @@ MomentRatios lognormalRatios(double sigma2)
 {
     const double w = std::exp(sigma2);
     return {(w + 2) * (w + 2) * (w - 1), w * w * w * w + 2 * w * w * w + 3 * w * w - 3};
-}
-
-MomentRatios betaRatios(double a, double b)
-{
-    const double skewness = 2 * (b - a) * std::sqrt(a + b + 1) / ((a + b + 2) * std::sqrt(a * b));
-    const double excess
-        = 6 * ((a - b) * (a - b) * (a + b + 1) - a * b * (a + b + 2)) / (a * b * (a + b + 2) * (a + b + 3));
-    return {skewness * skewness, excess + 3};
 }
 
 void drawPearsonBackground(Surface& pictRethati, const RethatiMapping& mapping)

@@ -7,12 +7,12 @@ namespace kelvara {
 
 // The beta1/beta2 diagram behind the points of the Pearson plot, placed by the mapping: frame and
 // grid for beta1 0..4 and beta2 1..10 (beta2 growing downwards) with the impossible region above
-// beta2 = beta1 + 1 left empty, axis numbers and titles, the gamma line, the lognormal curve, the
-// boundary of the J-shaped beta distributions, labels, and the circles of the uniform, Gaussian
-// and exponential distributions with their legend.
+// beta2 = beta1 + 1 left empty, axis numbers and titles, the gamma line, the lognormal curve,
+// labels, and the circles of the uniform, Gaussian and exponential distributions with their
+// legend.
 void drawPearsonBackground(Surface& pictRethati, const RethatiMapping& mapping);
 
-// beta1 and beta2 of a distribution family member, for the curves of the diagram.
+// beta1 and beta2 of a member of a distribution family.
 struct MomentRatios {
     double beta1;
     double beta2;
@@ -20,7 +20,5 @@ struct MomentRatios {
 
 // The lognormal distribution whose log has variance sigma2.
 [[nodiscard]] MomentRatios lognormalRatios(double sigma2);
-// The beta distribution with shape parameters a and b.
-[[nodiscard]] MomentRatios betaRatios(double a, double b);
 
 }  // namespace kelvara

@@ -11,12 +11,12 @@
 namespace kelvara {
 namespace {
 
-constexpr double kNone = std::numeric_limits<double>::infinity();
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 // The profile's bands, tested from the top. Three upper limits are not part of their band in
 // the "11 layers" set (0.15, 0.75 and the top band's 0.05); in "7 layers" no limit is.
 constexpr std::array<ClickBand, 11> kElevenLayerBands{{
-    {1, -kNone, 0.05, false},
+    {1, -kUnbounded, 0.05, false},
     {10, 0.05, 0.15, false},
     {9, 0.15, 0.25, true},
     {8, 0.25, 0.35, true},
@@ -26,17 +26,7 @@ constexpr std::array<ClickBand, 11> kElevenLayerBands{{
     {4, 0.65, 0.75, false},
     {3, 0.75, 0.85, true},
     {2, 0.85, 0.95, true},
-    {0, 0.95, kNone, false},
-}};
-
-constexpr std::array<ClickBand, 7> kSevenLayerBands{{
-    {1, -kNone, 0.05, false},
-    {10, 0.05, 0.15, false},
-    {8, 0.25, 0.35, false},
-    {6, 0.45, 0.55, false},
-    {4, 0.65, 0.75, false},
-    {2, 0.85, 0.95, false},
-    {0, 0.95, kNone, false},
+    {0, 0.95, kUnbounded, false},
 }};
 
 // Widest edge band the pen is asked for; far beyond any picture, it only keeps the
@@ -64,19 +54,9 @@ void drawEdgeBand(Surface& pictProf, double y, int pixels)
 
 void applyProfileClick(SynthesisModel& model, double pictProfHeight)
 {
-    const std::span<const ClickBand> bands = model.sevenLayers ? std::span<const ClickBand>(kSevenLayerBands)
-                                                               : std::span<const ClickBand>(kElevenLayerBands);
-    const auto node = nodeOfClick(bands, model.ProfClickY, pictProfHeight);
-    if (!node)
-        return;
-    auto& x = model.ProfNode[0];
-    const double clickX = model.ProfClickX;
-    const Neighbours neighbours = neighboursInUse(*node, model.sevenLayers);
-    x[*node] = clickX;
-    if (neighbours.below && clickX < x[*neighbours.below])
-        x[*node] = x[*neighbours.below];
-    if (neighbours.above && clickX > x[*neighbours.above])
-        x[*node] = x[*neighbours.above];
+    const std::span<const ClickBand> bands = model.sevenLayers ? sevenLayerBands() : kElevenLayerBands;
+    moveNodeByClick(model.ProfNode, bands, model.sevenLayers, model.ProfClickX, model.ProfClickY, pictProfHeight,
+                    ClampTest::ClickX);
 }
 
 void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,

@@ -15,7 +15,8 @@ constexpr double kTwipsPerPoint = 20;
 std::string number(double value)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    // Adding 0 turns a negative zero into a plain one.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value) + 0.0f);
     return std::string(buffer, result.ptr);
 }
 
@@ -77,8 +78,11 @@ public:
 
     void operator()(const CircleOp& circle)
     {
+        // A pen that covers at least half the radius leaves no visible hole on a screen: a dot.
+        const bool dot = circle.width * kTwipsPerPixel / 2 >= circle.radius / 2;
         m_body += "<circle cx=\"" + number(circle.x) + "\" cy=\"" + number(twips(circle.y)) + "\" r=\""
-            + number(circle.radius) + "\" fill=\"none\"" + stroke(circle.color, circle.width) + "/>\n";
+            + number(circle.radius) + "\" fill=\"" + (dot ? colorText(circle.color) : "none") + "\""
+            + stroke(circle.color, circle.width) + "/>\n";
     }
 
     void operator()(const TextOp& text)
