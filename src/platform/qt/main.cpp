@@ -1,0 +1,125 @@
+// kelvara: the desktop program.
+//   kelvara                                      the main window
+//   kelvara --screenshot FILE.png [--replay SCRIPT]   renders the window after start-up and the
+//                                                    script's events, then exits
+// KELVARA_TIMING=1 prints the start-up time and the time of each event on stderr.
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/main_form.h"
+#include "app/shared_state.h"
+#include "platform/paths.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Arguments {
+    std::string screenshot;
+    std::string replay;
+};
+
+const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT]]\n";
+
+std::optional<Arguments> parseArguments(int argc, char** argv)
+{
+    Arguments arguments;
+    for (int index = 1; index < argc; ++index) {
+        const bool hasValue = index + 1 < argc;
+        if (std::strcmp(argv[index], "--screenshot") == 0 && hasValue)
+            arguments.screenshot = argv[++index];
+        else if (std::strcmp(argv[index], "--replay") == 0 && hasValue)
+            arguments.replay = argv[++index];
+        else
+            return std::nullopt;
+    }
+    if (!arguments.replay.empty() && arguments.screenshot.empty())
+        return std::nullopt;
+    return arguments;
+}
+
+bool hasDisplay()
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return true;
+    return false;
+}
+
+bool reportTiming()
+{
+    const char* value = std::getenv("KELVARA_TIMING");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int screenshot(int argc, char** argv, const Arguments& arguments)
+{
+    QApplication application(argc, argv);
+    const std::string problem = kelvara::saveScreenshot(arguments.screenshot, arguments.replay);
+    if (!problem.empty()) {
+        std::cerr << "kelvara: " << problem << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int showWindow(int argc, char** argv, Clock::time_point start)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvara"));
+    QApplication::setDesktopFileName(QStringLiteral("kelvara"));
+    kelvara::SharedState shared;
+    kelvara::QtHost host;
+    kelvara::MainForm form(shared, host);
+    form.startUp(kelvara::programFolder());
+    kelvara::MainWindow window(form);
+    host.setParent(&window);
+    window.setReportTiming(reportTiming());
+    window.show();
+    if (reportTiming())
+        QTimer::singleShot(0, &window, [start] {
+            std::cerr << "kelvara: start-up to window shown: " << millisecondsSince(start) << " ms\n";
+        });
+    return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Clock::time_point start = Clock::now();
+    std::optional<Arguments> arguments = parseArguments(argc, argv);
+    if (!arguments) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (!arguments->screenshot.empty()) {
+        // A picture needs no screen: render offscreen unless a platform was chosen.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return screenshot(argc, argv, *arguments);
+    }
+    if (!hasDisplay()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        arguments->screenshot = QDir::temp().filePath(QStringLiteral("kelvara-start.png")).toStdString();
+        const int status = screenshot(argc, argv, *arguments);
+        if (status == 0)
+            std::cout << "kelvara: no display found; the start-up window is in " << arguments->screenshot << "\n";
+        return status;
+    }
+    return showWindow(argc, argv, start);
+}

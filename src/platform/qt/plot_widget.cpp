@@ -1,0 +1,49 @@
+#include "platform/qt/plot_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/surface_painter.h"
+#include "plots/surface.h"
+
+namespace kelvara {
+
+int programButton(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        return 1;
+    if (button == Qt::RightButton)
+        return 2;
+    return 0;
+}
+
+PlotWidget::PlotWidget(const Surface& surface, QWidget* parent) : QWidget(parent), m_surface(surface)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QPointF PlotWidget::toTwips(const QPointF& position) const
+{
+    return {position.x() * m_surface.width() / width(), position.y() * m_surface.height() / height()};
+}
+
+void PlotWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(m_surface.backColor()));
+    paintSurface(painter, m_surface, QRectF(rect()));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PlotWidget::mousePressEvent(QMouseEvent* event)
+{
+    const int button = programButton(event->button());
+    if (button == 0)
+        return;
+    const QPointF twips = toTwips(event->position());
+    emit pressed(twips.x(), twips.y(), button);
+}
+
+}  // namespace kelvara

@@ -1,0 +1,56 @@
+#include "platform/qt/screenshot.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <filesystem>
+#include <sstream>
+
+#include "app/replay_driver.h"
+#include "platform/paths.h"
+#include "platform/qt/main_window.h"
+#include "platform/text_file.h"
+
+namespace kelvara {
+namespace {
+
+constexpr double kReferenceDotsPerInch = 96;
+
+// Runs the script's events; "" or the first problem, with the script's name.
+std::string replay(ReplaySession& session, const std::string& scriptPath)
+{
+    const Result<std::string> text = readTextFile(scriptPath);
+    if (!text)
+        return text.error().describe();
+    const auto lines = parseReplayScript(text.value(), scriptPath);
+    if (!lines)
+        return lines.error().describe();
+    std::ostringstream dumps;
+    const std::string problem = session.run(lines.value(), dumps);
+    return problem.empty() ? problem : scriptPath + ": " + problem;
+}
+
+}  // namespace
+
+std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath)
+{
+    const std::string scriptFolder = std::filesystem::path(scriptPath).parent_path().string();
+    ReplaySession session(scriptFolder.empty() ? std::string(".") : scriptFolder);
+    if (!scriptPath.empty()) {
+        if (std::string problem = replay(session, scriptPath); !problem.empty())
+            return problem;
+    }
+    // A script without events never started the program.
+    if (session.shared.AppPath.empty())
+        session.form.startUp(programFolder());
+
+    MainWindow window(session.form);
+    // The same size on every machine, whatever screen the platform reports.
+    window.setScale(comfortableScale(kReferenceDotsPerInch));
+    window.show();
+    QApplication::processEvents();
+    if (!window.grab().save(QString::fromStdString(pngPath), "PNG"))
+        return "cannot write the picture " + pngPath;
+    return {};
+}
+
+}  // namespace kelvara

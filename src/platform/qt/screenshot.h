@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kelvara {
+
+// Renders the main window after the start-up and the events of a replay script (none when the
+// script path is empty) into a PNG file, without message boxes or dialogs: a recording host
+// stands in for the desktop. Returns "" on success, else what went wrong.
+[[nodiscard]] std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath);
+
+}  // namespace kelvara
