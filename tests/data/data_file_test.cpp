@@ -271,6 +271,13 @@ TEST(OpenDATAfile, ASmallerSampleReplacesALargerOne)
     EXPECT_EQ(current.DATns[5], 0);
 }
 
+TEST(OpenDATAfile, ASampleOfTheLargestSizeLoads)
+{
+    const SampleLoad load = loadData(fixture("grains-300.zir"), settingsFrom());
+    EXPECT_EQ(load.sample.Ngrain, kMaxGrains);
+    EXPECT_EQ(load.sample.DATcol[kMaxGrains][0], Value::text("Z300"));
+}
+
 TEST(OpenDATAfile, AFailedLoadIsReportedWithTheCountingProgramsTitle)
 {
     EXPECT_EQ(loadErrorMessage("/data/x.zir", kCordleafTitle),
