@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "data/grain_records.h"
-#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace kelvara {
@@ -80,9 +79,7 @@ Result<SampleLoad> OpenBinomfitFile(const std::string& path)
     if (auto read = readGrains(reader, sample); !read)
         return read.error();
 
-    sample.NgrainUsed = sample.Ngrain;
-    sample.FileTitle = fileNameOf(path);
-    sample.SampleKind = kSingleSample;
+    finishSample(sample, path, kSingleSample);
     sample.DATirr = Value::text("#phantom");
     sample.DATmineral = Value::text("Zircon");
     sample.MineralCode = 2;

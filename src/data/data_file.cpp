@@ -2,7 +2,6 @@
 
 #include "data/grain_records.h"
 #include "data/load_messages.h"
-#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace kelvara {
@@ -175,9 +174,7 @@ Result<SampleLoad> OpenDATAfile(const std::string& path, const Settings& setting
     if (!read)
         return read.error();
 
-    sample.NgrainUsed = sample.Ngrain;
-    sample.FileTitle = fileNameOf(path);
-    sample.SampleKind = kSingleSample;
+    finishSample(sample, path, kSingleSample);
     if (sameValue(sample.DATglass, Value::text("Activation")))
         sample.DATfluence = sample.DATzeta;
     deriveSampleCodes(load);

@@ -1,7 +1,6 @@
 #include "data/grain_age_file.h"
 
 #include "data/grain_records.h"
-#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace kelvara {
@@ -133,9 +132,7 @@ Result<SampleLoad> OpenGrainAgeFile(const std::string& path, int previousGlassCo
     if (auto read = readSample(reader, version33, sample, composite); !read)
         return read.error();
 
-    sample.SampleKind = composite ? kCompositeSample : kSingleSample;
-    sample.NgrainUsed = sample.Ngrain;
-    sample.FileTitle = fileNameOf(path);
+    finishSample(sample, path, composite ? kCompositeSample : kSingleSample);
     if (composite) {
         sample.MineralCode = mineralCodeOf(sample.DATmineral);
         sample.GlassCode = previousGlassCode;

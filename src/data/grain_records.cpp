@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/paths.h"
+
 namespace kelvara {
 
 bool marksVersion33(const Record& first)
@@ -34,6 +36,13 @@ Result<bool> storeGrainCounts(const Record& record, std::size_t first, int grain
     sample.DATni[grain] = ni.value();
     sample.DATsq[grain] = static_cast<float>(squares.value());
     return true;
+}
+
+void finishSample(MeasuredData& sample, const std::string& path, int kind)
+{
+    sample.NgrainUsed = sample.Ngrain;
+    sample.FileTitle = fileNameOf(path);
+    sample.SampleKind = kind;
 }
 
 void storeExtraColumns(const Record& record, std::size_t first, int grain, MeasuredData& sample)

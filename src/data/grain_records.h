@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "data/measured_data.h"
 #include "data/record_fields.h"
@@ -22,6 +23,10 @@ inline constexpr double kMaxGrainCount = 1e9;
 // Stores Ns, Ni and the number of squares of grain `grain`, read from fields first..first + 2 of
 // its record; each must be a number from 0 to kMaxGrainCount. Ns = 0 is stored as kZeroTrackNs.
 [[nodiscard]] Result<bool> storeGrainCounts(const Record& record, std::size_t first, int grain, MeasuredData& sample);
+
+// What every reader sets once the grains are read: all of them enter the statistics, the
+// sample is named by its file, and its kind is `kind`.
+void finishSample(MeasuredData& sample, const std::string& path, int kind);
 
 // Stores fields first..first + 8 of a version-3.3 grain record as columns 4 to 12.
 void storeExtraColumns(const Record& record, std::size_t first, int grain, MeasuredData& sample);

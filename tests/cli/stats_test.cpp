@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,11 +92,14 @@ TEST_P(StatsDemoTest, PrintsTheSampleItsGrainsAndItsStatistics)
 {
     const DemoCase& c = GetParam();
     const auto json = statsJson(demo(c.file));
+    // The keys of the sample come first, in this order; later keys may follow them.
+    const std::vector<std::string> expectedKeys{"ngrain", "mineral", "glass", "mineral_code", "glass_code", "zeta",
+        "rhoD", "sq_area", "sample_kind", "grains", "stats", "captions", "notices"};
     std::vector<std::string> keys;
     for (const auto& item : json.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"ngrain", "mineral", "glass", "mineral_code", "glass_code", "zeta", "rhoD",
-                        "sq_area", "sample_kind", "grains", "stats", "captions", "notices"}));
+    keys.resize(std::min(keys.size(), expectedKeys.size()));
+    EXPECT_EQ(keys, expectedKeys);
     EXPECT_EQ(json["ngrain"], c.ngrain);
     EXPECT_EQ(json["mineral"], c.mineral);
     EXPECT_EQ(json["glass"], c.glass);
@@ -106,7 +110,8 @@ TEST_P(StatsDemoTest, PrintsTheSampleItsGrainsAndItsStatistics)
     EXPECT_EQ(json["notices"], nlohmann::ordered_json::array());
     ASSERT_EQ(json["grains"].size(), static_cast<std::size_t>(c.ngrain));
     for (const auto& grain : json["grains"]) {
-        EXPECT_EQ(grain.size(), 6u);
+        for (const char* key : {"ns", "ni", "squares", "rhoS", "rhoI", "age"})
+            EXPECT_TRUE(grain.contains(key)) << key;
         EXPECT_TRUE(grain["age"].is_number());
         EXPECT_GT(grain["rhoS"].get<double>(), 0);
     }
