@@ -20,8 +20,8 @@ struct PlotSettings {
     DisplaySwitches switches;
     AgeAxis ages;
     double BarWidth = 10;
-    // Caption of lblMAXelev, for the ticks of the elevation scale bars.
-    std::string lblMAXelev = "1000";
+    // Caption of lblMAXelev, for the ticks of the elevation scale bars (none while empty).
+    std::string lblMAXelev;
 };
 
 // Every picture of the main window after one pass of the chain, and what the histogram and the
