@@ -28,15 +28,19 @@ void NOISE(SynthesisModel& model, UniformGenerator& generator)
     }
 }
 
+double randomErrorFactor(std::string_view txtExtrPois, UniformGenerator& generator, double& RndU)
+{
+    RndU = drawNonZero(generator);
+    const double z = *InvNorm(RndU);
+    const double error = val(txtExtrPois);
+    return error * z / 100 + 1;
+}
+
 void addRandomError(SynthesisModel& model, std::string_view txtExtrPois, UniformGenerator& generator)
 {
     model.Nsel = std::clamp(model.Nsel, 0, kSyntheticGrains);
-    for (int i = 1; i <= model.Nsel; ++i) {
-        model.RndU = drawNonZero(generator);
-        const double z = *InvNorm(model.RndU);
-        const double error = val(txtExtrPois);
-        model.SelAge[i] = model.SyntAge[i] * (error * z / 100 + 1);
-    }
+    for (int i = 1; i <= model.Nsel; ++i)
+        model.SelAge[i] = model.SyntAge[i] * randomErrorFactor(txtExtrPois, generator, model.RndU);
 }
 
 }  // namespace kelvara

@@ -11,6 +11,10 @@ namespace kelvara {
 // k = Int(u * 100 + 1), a whole number from 1 to 100, so every draw is one of the synthetic ages.
 void NOISE(SynthesisModel& model, UniformGenerator& generator);
 
+// The factor of one grain's random error, E * z / 100 + 1, with z = InvNorm(u) for a uniform u in
+// (0, 1) (a draw of exactly 0 is drawn again), which is stored in RndU, and E = Val(txtExtrPois).
+[[nodiscard]] double randomErrorFactor(std::string_view txtExtrPois, UniformGenerator& generator, double& RndU);
+
 // The random error of "Calc. one distribution": SelAge(i) = SyntAge(i) * (E * z / 100 + 1) with
 // z = InvNorm(u) standard normal and E the extra-Poissonian error in percent, Val of the text,
 // read anew for each grain. It starts from the noise-free ages, which exist for grains 1..100
