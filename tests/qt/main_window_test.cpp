@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include "platform/qt/form_canvas.h"
 #include "platform/qt/twips_mapping.h"
@@ -12,6 +14,12 @@
 namespace kelvara {
 namespace {
 
+// A click must show its result within 8 ms; a sanitizer build without optimisation is far slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kClickTargetMilliseconds = 100;
+#else
+constexpr double kClickTargetMilliseconds = 8;
+#endif
 constexpr double kWidth = 2892;
 constexpr double kHeight = 2172;
 
@@ -151,18 +159,24 @@ TEST_F(MainWindowTest, ResizingKeepsTheDesignProportions)
 
 TEST_F(MainWindowTest, ClickToRepaintedWindowIsFast)
 {
+    // The first paint fills the font caches; the clicks after it are what the user feels.
+    clickPlot("pictElev", 0.5 * kWidth, 0.3 * kHeight);
+    window->repaint();
+    std::vector<double> milliseconds;
     QElapsedTimer timer;
-    double slowest = 0;
-    for (int click = 0; click < 20; ++click) {
+    for (int click = 0; click < 21; ++click) {
         timer.start();
         clickPlot("pictElev", (0.3 + 0.02 * click) * kWidth, 0.3 * kHeight);
         window->repaint();
-        slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+        milliseconds.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::cout << "slowest click to repainted window: " << slowest << " ms\n";
-    RecordProperty("slowest_click_ms", std::to_string(slowest));
-    // The target is 8 ms; the bound leaves room for sanitizer builds and busy machines.
-    EXPECT_LT(slowest, 200);
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const double median = milliseconds[milliseconds.size() / 2];
+    std::cout << "click to repainted window: median " << median << " ms, slowest " << milliseconds.back()
+              << " ms\n";
+    RecordProperty("median_click_ms", std::to_string(median));
+    // The median keeps the target on a machine shared with other work.
+    EXPECT_LT(median, kClickTargetMilliseconds);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ struct MnemonicCase {
 
 void PrintTo(const MnemonicCase& value, std::ostream* out)
 {
-    *out << value.caption << " with " << value.used;
+    *out << '"' << value.caption << "\" after \"" << value.used << '"';
 }
 
 class Mnemonics : public testing::TestWithParam<MnemonicCase> {};

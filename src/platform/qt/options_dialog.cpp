@@ -5,11 +5,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/main_form.h"
 
@@ -60,6 +62,7 @@ OptionsDialog::OptionsDialog(MainForm& form, QWidget* parent) : QDialog(parent),
     connect(addButton(*buttons, "cmdCancel", "Cancel", QDialogButtonBox::RejectRole), &QPushButton::clicked, this,
             &OptionsDialog::reject);
     layout->addWidget(buttons);
+    lineUpTextBoxes();
 
     // Message boxes and file dialogs are modal and belong to what the user is doing here;
     // only another of the program's windows makes the next activation a fresh one.
@@ -67,6 +70,17 @@ OptionsDialog::OptionsDialog(MainForm& form, QWidget* parent) : QDialog(parent),
         if (window && window != windowHandle() && window->modality() == Qt::NonModal)
             m_stale = true;
     });
+}
+
+// The captions of all frames get one width, so the text boxes line up in one column.
+void OptionsDialog::lineUpTextBoxes()
+{
+    const QList<QLabel*> captions = findChildren<QLabel*>();
+    int width = 0;
+    for (const QLabel* caption : captions)
+        width = std::max(width, caption->sizeHint().width());
+    for (QLabel* caption : captions)
+        caption->setMinimumWidth(width);
 }
 
 void OptionsDialog::addTextBox(QFormLayout& layout, const char* caption, const char* name,

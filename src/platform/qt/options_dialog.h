@@ -39,6 +39,7 @@ protected:
 private:
     void addTextBox(QFormLayout& layout, const char* caption, const char* name, std::string OptionsFields::*field);
     QCheckBox* addCheckBox(const char* name, const char* caption, bool OptionsFields::*field);
+    void lineUpTextBoxes();
     void showFields();
     void pressOk();
 
