@@ -72,6 +72,18 @@ TEST_F(MainWindowTest, ClickOnTheElevationPlotMovesTheNode)
     EXPECT_EQ(form.model.ElevNode, before);
 }
 
+TEST_F(MainWindowTest, ClickHereToStartPassesTheClickToThePlotBeneath)
+{
+    const QLabel& clickHere = find<QLabel>("lblClickHere");
+    const QPoint centre = clickHere.mapTo(window.operator->(), clickHere.rect().center());
+    // Through the window, as the desktop delivers it, so the label's place decides who gets it.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_TRUE(form.model.synthesized);
+    const QPoint inPlot = plot("pictElev").mapFrom(window.operator->(), centre);
+    EXPECT_NEAR(form.model.ElevNode[0][6], inPlot.x() * kWidth / plot("pictElev").width(), 1e-3);
+    EXPECT_FALSE(clickHere.isVisible());
+}
+
 TEST_F(MainWindowTest, ClickOnTheProfileShowsThePopUpsAndAClickOnThemHidesThem)
 {
     clickPlot("pictProf", 0, 0.5 * kHeight);
