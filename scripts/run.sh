@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Kelvara and runs its main job on the demo data.
+# Builds Kelvara and starts the desktop program with its demo data. Without a display it says
+# so and writes a picture of the start-up window instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARA_BENCH=OFF >/dev/null
 cmake --build build/run -j "$(nproc)"
-exec ./build/run/src/kelvara-cli synth "$@"
+exec ./build/run/src/platform/qt/kelvara "$@"
