@@ -8,34 +8,50 @@
 namespace kelvara {
 namespace {
 
-// Part of a curve between two consecutive nodes in use. Its selector range runs from one above
-// the lower level to the upper level; the lowest segment also serves selector 0.
+// Part of a curve between two consecutive nodes in use, read for the selectors
+// firstSelector..lastSelector: one above the lower level to the upper level, and also 0 for the
+// lowest segment.
 struct Segment {
     int lowerNode;
     int upperNode;
-    int lowerLevel;
-    int upperLevel;
+    double lowerLevel;
+    double span;
+    int firstSelector;
+    int lastSelector;
 };
 
-Segment segmentFor(int selector, std::span<const int> nodes)
-{
-    const std::size_t count = nodes.size() - 1;
-    for (std::size_t s = 0; s < count; ++s) {
-        const Segment segment{nodes[s], nodes[s + 1], nodeLevel(nodes[s]), nodeLevel(nodes[s + 1])};
-        const int lowest = s == 0 ? 0 : segment.lowerLevel + 1;
-        if (selector >= lowest && selector <= segment.upperLevel)
-            return segment;
+// The segments of a resolution, bottom to top, in the order they are tested.
+class SegmentTable {
+public:
+    explicit SegmentTable(std::span<const int> nodes) : m_count(nodes.size() - 1)
+    {
+        for (std::size_t s = 0; s < m_count; ++s) {
+            const int lowerLevel = nodeLevel(nodes[s]);
+            const int upperLevel = nodeLevel(nodes[s + 1]);
+            m_segments[s] = Segment{nodes[s], nodes[s + 1], static_cast<double>(lowerLevel),
+                static_cast<double>(upperLevel - lowerLevel), s == 0 ? 0 : lowerLevel + 1, upperLevel};
+        }
     }
-    // Only a selector above 100 gets here; the top segment serves it.
-    return Segment{nodes[count - 1], nodes[count], nodeLevel(nodes[count - 1]), nodeLevel(nodes[count])};
-}
+
+    // The first segment whose selector range holds the selector; the top one above them all.
+    [[nodiscard]] const Segment& find(int selector) const
+    {
+        for (std::size_t s = 0; s < m_count; ++s)
+            if (selector >= m_segments[s].firstSelector && selector <= m_segments[s].lastSelector)
+                return m_segments[s];
+        return m_segments[m_count - 1];
+    }
+
+private:
+    std::array<Segment, kNodeSlots - 1> m_segments{};
+    std::size_t m_count;
+};
 
 // The curve's x at a level, on the straight line of the segment (also beyond its nodes).
 double valueAt(const std::array<double, kNodeSlots>& x, const Segment& segment, double level)
 {
-    const double span = segment.upperLevel - segment.lowerLevel;
     const double lower = x[segment.lowerNode];
-    return lower + (x[segment.upperNode] - lower) / span * (level - segment.lowerLevel);
+    return lower + (x[segment.upperNode] - lower) / segment.span * (level - segment.lowerLevel);
 }
 
 // Int of an elevation in percent. A node moved a twip past the picture edge can put e a little
@@ -53,19 +69,19 @@ int selectorOf(double elevation)
 
 void SYNTHETIZE(SynthesisModel& model, const AgeAxis& ages)
 {
-    const std::span<const int> nodes = nodesInUse(model.sevenLayers);
+    const SegmentTable segments(nodesInUse(model.sevenLayers));
     const auto& elevX = model.ElevNode[0];
     const auto& profX = model.ProfNode[0];
     const double elevWidth = layout::pictElev.width;
     const double profWidth = layout::pictProf.width;
 
     for (int i = 1; i <= kSyntheticGrains; ++i) {
-        const double x = valueAt(elevX, segmentFor(i, nodes), i);
+        const double x = valueAt(elevX, segments.find(i), i);
         model.GrainElev[i] = x / elevWidth * 100;
     }
     for (int i = 1; i <= kSyntheticGrains; ++i) {
         const double elevation = model.GrainElev[i];
-        const double x = valueAt(profX, segmentFor(selectorOf(elevation), nodes), elevation);
+        const double x = valueAt(profX, segments.find(selectorOf(elevation)), elevation);
         model.SyntAge[i] = x / profWidth * (ages.old - ages.young) + ages.young;
         model.SelAge[i] = model.SyntAge[i];
     }

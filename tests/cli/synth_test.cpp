@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelvara {
 namespace {
@@ -24,7 +25,8 @@ struct Outcome {
 // Runs `kelvara-cli synth` with the arguments (already quoted for the shell).
 Outcome runSynth(const std::string& arguments)
 {
-    const std::string errorFile = testing::TempDir() + "synth_test_stderr.txt";
+    // One file per process: ctest runs the cases in parallel.
+    const std::string errorFile = testing::TempDir() + "synth_test_stderr_" + std::to_string(getpid()) + ".txt";
     const std::string command = std::string(KELVARA_CLI) + " synth " + arguments + " 2>" + errorFile;
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
@@ -40,6 +42,7 @@ Outcome runSynth(const std::string& arguments)
     std::ostringstream errorText;
     errorText << errorStream.rdbuf();
     outcome.err = errorText.str();
+    std::remove(errorFile.c_str());
     return outcome;
 }
 
