@@ -1,0 +1,55 @@
+#include "data/age_summary.h"
+
+#include "platform/numbers.h"
+
+namespace kelvara {
+namespace {
+
+std::string withError(double value, const std::optional<double>& error, const std::string& plusMinus)
+{
+    std::string text = formatMask(value, "0.0#");
+    if (error)
+        text += " " + plusMinus + " " + formatMask(*error, "0.0#");
+    return text;
+}
+
+}  // namespace
+
+AgeSummary summarizeAges(const MeasuredData& sample, const Settings& settings, const AgeConstants& constants)
+{
+    const AgeEquation equation(sample, settings, constants);
+    AgeSummary summary;
+    for (int grain = 1; grain <= sample.Ngrain; ++grain)
+        summary.ageSE[grain] = singleGrainAgeError({sample.DATns[grain], sample.DATni[grain]}, sample.DATage[grain],
+                                                   equation, constants.LambdaD);
+    if (sample.Ngrain > 0 && sample.SampleKind < kCompositeSample) {
+        const std::vector<TrackCounts> grains = countedGrains(sample);
+        summary.central = centralAge(grains, equation, constants.LambdaD);
+        summary.pooled = pooledAge(grains, equation, constants.LambdaD);
+    }
+    return summary;
+}
+
+std::vector<double> measuredAges(const MeasuredData& sample)
+{
+    std::vector<double> ages;
+    for (int grain = 1; grain <= sample.Ngrain; ++grain)
+        if (const auto& age = sample.DATage[grain])
+            ages.push_back(*age);
+    return ages;
+}
+
+AgeSummaryCaptions ageSummaryCaptions(const AgeSummary& summary, const std::string& plusMinus)
+{
+    AgeSummaryCaptions captions;
+    if (const auto& central = summary.central) {
+        captions.centralAge = withError(central->t, central->se, plusMinus);
+        const auto percentError = central->dispSE ? std::optional<double>(100 * *central->dispSE) : std::nullopt;
+        captions.dispersion = withError(100 * central->disp, percentError, plusMinus) + " %";
+    }
+    if (const auto& pooled = summary.pooled)
+        captions.pooledAge = withError(pooled->t, pooled->se, plusMinus);
+    return captions;
+}
+
+}  // namespace kelvara
