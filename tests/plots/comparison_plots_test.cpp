@@ -1,0 +1,322 @@
+// The pictures that set the measured sample against the synthetic one: the radial plot, the
+// cumulative distributions, the measured histogram behind the synthetic bars, and their ticks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/age_equation.h"
+#include "plots/axis_ticks.h"
+#include "plots/cdf_plot.h"
+#include "plots/comparison_layout.h"
+#include "plots/measured_histogram.h"
+#include "plots/plot_surfaces.h"
+#include "plots/radial_plot.h"
+#include "plots/radial_scale.h"
+#include "platform/numbers.h"
+
+namespace kelvara {
+namespace {
+
+constexpr double kLambdaD = 1.55125e-10;
+
+// The zeta age of a ratio for zeta 120, RhoD 4.85 and g = 0.5, written out.
+double ageOfRatio(double ratio)
+{
+    return std::log1p(0.5 * ratio * kLambdaD * 120 * 4.85 * 1e5) / kLambdaD / 1e6;
+}
+
+TEST(RadialScale, PlacesAGrainByItsCorrectedLogRatio)
+{
+    const double z0 = centralLogRatio(0.4);
+    EXPECT_DOUBLE_EQ(z0, std::log(0.4 / 0.6));
+    const auto points = radialPoints(std::vector<TrackCounts>{{40, 60}, {1e-7, 9}}, z0);
+    ASSERT_EQ(points.size(), 2u);
+    const double error = std::sqrt(1 / 40.5 + 1 / 60.5);
+    EXPECT_DOUBLE_EQ(points[0].precision, 1 / error);
+    EXPECT_NEAR(points[0].estimate, (std::log(40.5 / 60.5) - z0) / error, 1e-12);
+    // A zero-track grain stays finite: z = ln(0.5 / 9.5).
+    EXPECT_NEAR(points[1].estimate * std::sqrt(1 / 0.5 + 1 / 9.5), std::log(0.5 / 9.5) - z0, 1e-6);
+}
+
+// The age scale of the arc: the slope of a grain (estimate / precision) read as an age is the age
+// of its corrected ratio, whatever the calibration.
+TEST(RadialScale, TheSlopeOfAGrainReadsAsItsAge)
+{
+    const double eta = 0.3;
+    const double centralAge = ageOfRatio(eta / (1 - eta));
+    const std::vector<TrackCounts> grains{{12, 40}, {80, 20}, {1e-7, 15}, {300, 310}};
+    for (const RadialPoint& point : radialPoints(grains, centralLogRatio(eta))) {
+        const double age = ageOfSlope(point.estimate / point.precision, centralAge, kLambdaD);
+        const auto slope = slopeOfAge(age, centralAge, kLambdaD);
+        ASSERT_TRUE(slope);
+        EXPECT_NEAR(*slope, point.estimate / point.precision, 1e-9);
+    }
+    EXPECT_NEAR(ageOfSlope(std::log(80.5 / 20.5) - centralLogRatio(eta), centralAge, kLambdaD), ageOfRatio(80.5 / 20.5),
+                1e-9 * ageOfRatio(80.5 / 20.5));
+    EXPECT_NEAR(*slopeOfAge(centralAge, centralAge, kLambdaD), 0, 1e-15);
+    EXPECT_FALSE(slopeOfAge(0, centralAge, kLambdaD));
+    EXPECT_FALSE(slopeOfAge(-5, centralAge, kLambdaD));
+}
+
+CentralAge centralOf(double eta, double disp)
+{
+    return CentralAge{eta, ageOfRatio(eta / (1 - eta)), 2.5, disp, 0.05, 12, true};
+}
+
+bool inside(const Surface& surface, double x, double y)
+{
+    return x >= 0 && x <= surface.width() && y >= 0 && y <= surface.height();
+}
+
+TEST(RadialPlot, DrawsEveryGrainTheCentralAgeAndTheSyntheticMean)
+{
+    const std::vector<TrackCounts> grains{{12, 40}, {80, 20}, {1e-7, 15}, {300, 310}, {45, 0}, {60, 70}};
+    Surface radial = makeRadialSurface();
+    EXPECT_EQ(radial.name(), "radial");
+    EXPECT_EQ(radial.width(), layout::radial.width);
+    const CentralAge central = centralOf(0.45, 0.8);
+    drawRadialPlot(grains, central, 150.0, kLambdaD, radial);
+
+    const auto circles = radial.circles();
+    ASSERT_EQ(circles.size(), grains.size());
+    for (const CircleOp& circle : circles) {
+        EXPECT_EQ(circle.color, qbColor(colors::kMeasured));
+        EXPECT_TRUE(inside(radial, circle.x, circle.y));
+    }
+    int centralLines = 0;
+    int meanLines = 0;
+    for (const LineOp& line : radial.lines()) {
+        EXPECT_TRUE(inside(radial, line.x1, line.y1) && inside(radial, line.x2, line.y2));
+        if (line.color == qbColor(colors::kMeasured)) {
+            ++centralLines;
+            EXPECT_EQ(line.y1, line.y2);
+        }
+        if (line.color == qbColor(colors::kSynthetic)) {
+            ++meanLines;
+            EXPECT_EQ(line.width, 2);
+        }
+    }
+    EXPECT_EQ(centralLines, 1);
+    EXPECT_EQ(meanLines, 1);
+    EXPECT_EQ(radial.drawWidth(), 1);
+    const auto texts = radial.texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "Central age " + formatMask(central.t, "0.0#") + " ± 2.5 Ma");
+    EXPECT_EQ(texts[1].text, "Dispersion 80.0 %");
+    EXPECT_EQ(texts[2].text, "Synthetic mean 150.0 Ma");
+}
+
+TEST(RadialPlot, ArcAgesRiseFromBottomToTopRightOfThePoints)
+{
+    const std::vector<TrackCounts> grains{{12, 40}, {80, 20}, {300, 310}, {60, 70}, {25, 30}};
+    Surface radial = makeRadialSurface();
+    drawRadialPlot(grains, centralOf(0.5, 0.4), std::nullopt, kLambdaD, radial);
+    double rightmostPoint = 0;
+    for (const CircleOp& circle : radial.circles())
+        rightmostPoint = std::max<double>(rightmostPoint, circle.x);
+    std::vector<std::pair<double, double>> arcLabels;  // (y, age)
+    for (const TextOp& text : radial.texts())
+        if (text.alignX == 0 && text.alignY == 0.5 && text.x > rightmostPoint)
+            arcLabels.emplace_back(text.y, std::stod(text.text));
+    ASSERT_GE(arcLabels.size(), 3u);
+    std::sort(arcLabels.begin(), arcLabels.end());
+    for (std::size_t index = 1; index < arcLabels.size(); ++index)
+        EXPECT_LT(arcLabels[index].second, arcLabels[index - 1].second);
+    for (const LineOp& line : radial.lines())
+        EXPECT_NE(line.color, qbColor(colors::kSynthetic));
+}
+
+TEST(RadialPlot, WithoutACentralAgeSaysSo)
+{
+    Surface radial = makeRadialSurface();
+    radial.line(0, 0, 10, 10);
+    drawRadialPlot(std::vector<TrackCounts>{{5, 0}}, std::nullopt, 120.0, kLambdaD, radial);
+    ASSERT_EQ(radial.operations().size(), 1u);
+    EXPECT_EQ(radial.texts().at(0).text, "No central age for this sample");
+}
+
+TEST(CdfPlot, DrawsBothStepFunctionsAndTheTests)
+{
+    const std::vector<double> workingSet{110, 120, 120, 150};
+    const std::vector<double> measured{100, 130, 170};
+    const auto tests = compareSamples(workingSet, measured);
+    Surface cdf = makeCdfSurface();
+    EXPECT_EQ(cdf.name(), "cdf");
+    drawCdfPlot(workingSet, measured, tests, cdf);
+    int blueRises = 0;
+    int redRises = 0;
+    double blueTop = 1e9;
+    for (const LineOp& line : cdf.lines()) {
+        EXPECT_TRUE(inside(cdf, line.x1, line.y1) && inside(cdf, line.x2, line.y2));
+        const bool rise = line.x1 == line.x2 && line.y1 != line.y2 && line.kind == LineKind::Plain;
+        if (line.color == qbColor(colors::kSynthetic)) {
+            blueRises += rise;
+            blueTop = std::min<double>(blueTop, std::min(line.y1, line.y2));
+        }
+        if (line.color == qbColor(colors::kMeasured))
+            redRises += rise;
+    }
+    EXPECT_EQ(blueRises, 4);
+    EXPECT_EQ(redRises, 3);
+    std::vector<std::string> texts;
+    for (const TextOp& text : cdf.texts())
+        texts.push_back(text.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Working set, n = 4"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Measured, n = 3"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kolmogorovSmirnovText(tests->ks)), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kuiperText(tests->kuiper)), texts.end());
+    EXPECT_EQ(cdf.drawWidth(), 1);
+}
+
+TEST(CdfPlot, AnEmptySampleDrawsNoSteps)
+{
+    Surface cdf = makeCdfSurface();
+    drawCdfPlot(std::vector<double>{}, std::vector<double>{}, std::nullopt, cdf);
+    for (const LineOp& line : cdf.lines())
+        EXPECT_EQ(line.color, colors::kBlack);
+}
+
+TEST(CdfPlot, TestTextsRoundToThreeDecimals)
+{
+    EXPECT_EQ(kolmogorovSmirnovText({0.21, 0.0321, true}), "Kolmogorov–Smirnov D = 0.210, p = 0.032 (exact)");
+    EXPECT_EQ(kolmogorovSmirnovText({0.5, 0.0004, false}), "Kolmogorov–Smirnov D = 0.500, p < 0.001");
+    EXPECT_EQ(kuiperText({0.2905, 1}), "Kuiper V = 0.290, p = 1.000");
+}
+
+struct TickCase {
+    double low;
+    double high;
+    int count;
+    std::vector<double> ticks;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os)
+{
+    *os << c.low << ".." << c.high;
+}
+
+class AxisTicksTest : public testing::TestWithParam<TickCase> {};
+
+TEST_P(AxisTicksTest, AreRoundValuesInTheRange)
+{
+    const TickCase& c = GetParam();
+    const auto ticks = niceTicks(c.low, c.high, c.count);
+    ASSERT_EQ(ticks.size(), c.ticks.size());
+    for (std::size_t index = 0; index < ticks.size(); ++index)
+        EXPECT_NEAR(ticks[index], c.ticks[index], 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, AxisTicksTest,
+    testing::Values(TickCase{0, 10, 5, {0, 2, 4, 6, 8, 10}}, TickCase{93, 207, 5, {100, 150, 200}},
+        TickCase{0.12, 0.61, 5, {0.2, 0.3, 0.4, 0.5, 0.6}}, TickCase{-3, 3, 3, {-2, 0, 2}},
+        TickCase{5, 5, 5, {}}, TickCase{1, std::nan(""), 5, {}}));
+
+TEST(AxisTicks, RoundValuesComeFromTheSeries)
+{
+    const std::vector<std::pair<double, std::string>> cases{{13, "15"}, {11, "10"}, {0.27, "0.3"}, {0.16, "0.15"},
+        {8.7, "10"}, {1890, "2000"}, {6.1, "7"}, {42, "50"}, {1, "1"}};
+    for (const auto& [value, text] : cases) {
+        const auto round = nearestRoundValue(value);
+        ASSERT_TRUE(round) << value;
+        EXPECT_EQ(round->text, text) << value;
+        EXPECT_NEAR(round->value, std::stod(text), 1e-12) << value;
+    }
+    EXPECT_FALSE(nearestRoundValue(0));
+    EXPECT_FALSE(nearestRoundValue(-3));
+    EXPECT_FALSE(nearestRoundValue(INFINITY));
+}
+
+TEST(AxisTicks, TextsCarryTheDecimalsOfTheirStep)
+{
+    EXPECT_EQ(tickText(0.30000000000000004, 0.1), "0.3");
+    EXPECT_EQ(tickText(150, 50), "150");
+    EXPECT_EQ(tickText(0.05, 0.05), "0.05");
+    EXPECT_EQ(fixedText(-0.0001, 2), "0.00");
+    EXPECT_EQ(fixedText(-1.25, 1), "-1.2");
+    EXPECT_EQ(fixedText(1e300, 1).size(), 303u);
+    EXPECT_EQ(fixedText(INFINITY, 2), "");
+}
+
+SynthesisModel workingSetOf(const std::vector<double>& ages)
+{
+    SynthesisModel model;
+    model.Nsel = static_cast<int>(ages.size());
+    std::copy(ages.begin(), ages.end(), model.SelAge.begin() + 1);
+    return model;
+}
+
+TEST(MeasuredHistogram, CountsLikeTheSyntheticBarsAndBeyondTwoHundredAges)
+{
+    std::vector<double> ages;
+    for (int i = 0; i < 300; ++i)
+        ages.push_back(95 + i * 0.4);
+    const AgeAxis axis{100, 200};
+    const Histogram all = countMeasuredBars(ages, axis, 10);
+    Histogram first;
+    Histogram rest;
+    countBars(first, workingSetOf({ages.begin(), ages.begin() + 200}), axis, 10);
+    countBars(rest, workingSetOf({ages.begin() + 200, ages.end()}), axis, 10);
+    EXPECT_EQ(all.BarBinN, first.BarBinN);
+    int maximum = 0;
+    for (int bin = 1; bin <= kMaxBars; ++bin) {
+        EXPECT_EQ(all.BarCount[bin], first.BarCount[bin] + rest.BarCount[bin]) << bin;
+        maximum = std::max(maximum, all.BarCount[bin]);
+    }
+    EXPECT_EQ(all.BarMaxCount, maximum);
+    EXPECT_EQ(countMeasuredBars({}, axis, 10).BarMaxCount, 0);
+}
+
+struct Overlay {
+    PlotSurfaces surfaces = makePlotSurfaces();
+    Histogram histogram;
+    Label lblBARside;
+};
+
+Overlay barsOf(const std::vector<double>& ages)
+{
+    Overlay overlay;
+    BARplot(overlay.histogram, workingSetOf(ages), {100, 200}, 10, overlay.surfaces.pictDist,
+            overlay.surfaces.pictVertBar, loadedPlotPlaces().pictVertBar, overlay.lblBARside);
+    return overlay;
+}
+
+TEST(MeasuredHistogram, LiesBehindTheSyntheticBarsOnTheirScale)
+{
+    Overlay overlay = barsOf({105, 115, 115, 125, 125, 125});
+    Surface& pictDist = overlay.surfaces.pictDist;
+    const std::vector<DrawOp> bars = pictDist.operations();
+    // Twelve measured ages for a working set of six: each measured grain counts one half.
+    drawMeasuredBehindBars(overlay.histogram, std::vector<double>{105, 105, 105, 105, 135, 135, 135, 135, 135, 135, 135, 135}, 6,
+                           {100, 200}, 10, pictDist);
+    const std::vector<DrawOp>& drawn = pictDist.operations();
+    ASSERT_EQ(drawn.size(), bars.size() + 2);
+    EXPECT_TRUE(std::holds_alternative<ScaleOp>(drawn[0]));
+    const auto& first = std::get<LineOp>(drawn[1]);
+    const auto& second = std::get<LineOp>(drawn[2]);
+    const double full = 0.9 * pictDist.height();
+    EXPECT_EQ(first.kind, LineKind::BoxFilled);
+    EXPECT_EQ(first.color, qbColor(colors::kMeasured));
+    EXPECT_FLOAT_EQ(first.x2, pictDist.width() / 10);
+    EXPECT_FLOAT_EQ(first.y2, 2.0 / 3 * full);
+    EXPECT_FLOAT_EQ(second.x1, 3 * pictDist.width() / 10);
+    // Four grains' worth above a scale of three: clipped at the top edge.
+    EXPECT_FLOAT_EQ(second.y2, pictDist.height());
+    for (std::size_t index = 1; index < bars.size(); ++index)
+        EXPECT_EQ(std::get<LineOp>(drawn[index + 2]).y2, std::get<LineOp>(bars[index]).y2);
+}
+
+TEST(MeasuredHistogram, ChangesNothingWithoutAScaleOrWithoutAges)
+{
+    Overlay empty = barsOf({10, 20});
+    const std::vector<DrawOp> before = empty.surfaces.pictDist.operations();
+    drawMeasuredBehindBars(empty.histogram, std::vector<double>{150}, 2, {100, 200}, 10, empty.surfaces.pictDist);
+    EXPECT_EQ(empty.surfaces.pictDist.operations().size(), before.size());
+    Overlay some = barsOf({150});
+    const std::size_t drawn = some.surfaces.pictDist.operations().size();
+    drawMeasuredBehindBars(some.histogram, std::vector<double>{}, 1, {100, 200}, 10, some.surfaces.pictDist);
+    EXPECT_EQ(some.surfaces.pictDist.operations().size(), drawn);
+}
+
+}  // namespace
+}  // namespace kelvara
