@@ -16,14 +16,32 @@ Json orNull(const std::optional<double>& value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-Json grainsJson(const MeasuredData& sample)
+Json grainsJson(const MeasuredData& sample, const AgeSummary* ages)
 {
     Json grains = Json::array();
-    for (int grain = 1; grain <= sample.Ngrain; ++grain)
+    for (int grain = 1; grain <= sample.Ngrain; ++grain) {
         grains.push_back({{"ns", sample.DATns[grain]}, {"ni", sample.DATni[grain]},
             {"squares", static_cast<double>(sample.DATsq[grain])}, {"rhoS", orNull(sample.DATrhoS[grain])},
             {"rhoI", orNull(sample.DATrhoI[grain])}, {"age", orNull(sample.DATage[grain])}});
+        if (ages)
+            grains.back()["age_se"] = orNull(ages->ageSE[grain]);
+    }
     return grains;
+}
+
+Json centralAgeJson(const std::optional<CentralAge>& central)
+{
+    if (!central)
+        return nullptr;
+    return {{"t", central->t}, {"se", central->se}, {"disp", central->disp}, {"disp_se", orNull(central->dispSE)},
+        {"iterations", central->iterations}};
+}
+
+Json pooledAgeJson(const std::optional<PooledAge>& pooled)
+{
+    if (!pooled)
+        return nullptr;
+    return {{"t", pooled->t}, {"se", pooled->se}};
 }
 
 std::string shown(const std::optional<double>& value, const char* mask)
@@ -34,6 +52,17 @@ std::string shown(const std::optional<double>& value, const char* mask)
 std::string orDash(const std::string& caption)
 {
     return caption.empty() ? "-" : caption;
+}
+
+// The "Central age:" / "Pooled age:" block of the table.
+void printAgeSummary(const AgeSummary& ages, std::ostream& out)
+{
+    const AgeSummaryCaptions captions = ageSummaryCaptions(ages, "+/-");
+    out << std::left << std::setw(22) << "Central age:" << (ages.central ? captions.centralAge + " Ma" : "-") << "\n";
+    out << std::setw(22) << "  dispersion" << orDash(captions.dispersion);
+    if (ages.central)
+        out << (ages.central->converged ? " (" : " (not converged after ") << ages.central->iterations << " passes)";
+    out << "\n" << std::setw(22) << "Pooled age:" << (ages.pooled ? captions.pooledAge + " Ma" : "-") << "\n";
 }
 
 }  // namespace
@@ -53,7 +82,7 @@ Json statsJson(const StatsReport& report)
     result["rhoD"] = sample.DATrhoD;
     result["sq_area"] = sample.DATsqArea;
     result["sample_kind"] = sample.SampleKind;
-    result["grains"] = grainsJson(sample);
+    result["grains"] = grainsJson(sample, report.ages);
     result["stats"] = {{"mean", orNull(statistics.MeasMean)}, {"sd", orNull(statistics.MeasSD)},
         {"se", orNull(statistics.MeasSE)}, {"skew", orNull(statistics.MeasSkew)},
         {"kurt", orNull(statistics.MeasKurt)}, {"disp", orNull(statistics.MeasDisp)},
@@ -65,6 +94,10 @@ Json statsJson(const StatsReport& report)
     for (const Message& notice : report.notices)
         notices.push_back({{"title", notice.title}, {"text", notice.text}});
     result["notices"] = notices;
+    if (report.ages) {
+        result["central_age"] = centralAgeJson(report.ages->central);
+        result["pooled_age"] = pooledAgeJson(report.ages->pooled);
+    }
     return result;
 }
 
@@ -93,6 +126,8 @@ void printStatsTable(const StatsReport& report, std::ostream& out)
         {"Dispersion", captions.lblDATdisp}, {"P(chi^2) (%)", captions.lblDATkhi}};
     for (const auto& [label, caption] : rows)
         out << std::left << std::setw(22) << label << orDash(caption) << "\n";
+    if (report.ages)
+        printAgeSummary(*report.ages, out);
     for (const Message& notice : report.notices) {
         std::string text = notice.text;
         std::replace(text.begin(), text.end(), '\r', '\n');

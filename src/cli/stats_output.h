@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "data/age_summary.h"
 #include "data/measured_data.h"
 #include "data/measured_statistics.h"
 #include "platform/host.h"
@@ -15,6 +16,9 @@ struct StatsReport {
     const MeasuredData& sample;
     const MeasuredStatistics& statistics;
     const std::vector<Message>& notices;
+    // The central and pooled ages and the single-grain errors; without them the output has no
+    // central_age, pooled_age and age_se.
+    const AgeSummary* ages = nullptr;
 };
 
 // The JSON object of `kelvara-cli stats`; undefined values are null.

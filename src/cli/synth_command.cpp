@@ -2,42 +2,16 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command.h"
+#include "cli/synth_model.h"
 #include "cli/synth_plots.h"
 #include "cli/synth_request.h"
-#include "model/nodes.h"
-#include "model/random_noise.h"
 #include "model/synthetic_statistics.h"
-#include "model/working_set.h"
 #include "plots/svg_writer.h"
 
 namespace kelvara::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-SynthesisModel synthesize(const SynthRequest& request)
-{
-    SynthesisModel model;
-    setDefaultModel(model);
-    model.sevenLayers = request.sevenLayers;
-    if (request.elev)
-        placeNodesInUse(model.ElevNode, *request.elev, request.sevenLayers, layout::pictElev.width);
-    if (request.prof)
-        placeNodesInUse(model.ProfNode, *request.prof, request.sevenLayers, layout::pictProf.width);
-    SYNTHETIZE(model, request.ages);
-    // --nsel stands for a measured grain count: only computed synthetic ages enter the set.
-    model.Nsel = workingSetSizeFor(request.nsel, true);
-
-    // Each operation replaces the working set, as the buttons of the window do.
-    UniformGenerator generator(request.seed);
-    if (request.select) {
-        model.Nsel = *request.select;
-        NOISE(model, generator);
-    }
-    if (request.error)
-        addRandomError(model, *request.error, generator);
-    return model;
-}
 
 Json elements(const auto& array, int count)
 {
@@ -90,7 +64,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitUsage;
     }
     const SynthRequest& synthRequest = std::get<SynthRequest>(request);
-    const SynthesisModel model = synthesize(synthRequest);
+    const SynthesisModel model = synthesizeRequest(synthRequest);
     const SynthPlots plots = drawSynthPlots(model, synthRequest);
     if (synthRequest.svgFolder) {
         const PlotSurfaces& surfaces = plots.surfaces;

@@ -1,0 +1,136 @@
+// kelvara-cli compare: the synthetic working set against a measured sample, by the two-sample
+// Kolmogorov–Smirnov and Kuiper tests, with the comparison plots as SVG on request.
+#include <nlohmann/json.hpp>
+
+#include "cli/command.h"
+#include "cli/sample_input.h"
+#include "cli/synth_model.h"
+#include "cli/synth_plots.h"
+#include "data/age_summary.h"
+#include "data/measured_ages.h"
+#include "model/synthetic_statistics.h"
+#include "model/two_sample_tests.h"
+#include "plots/cdf_plot.h"
+#include "plots/measured_histogram.h"
+#include "plots/radial_plot.h"
+#include "plots/svg_writer.h"
+
+namespace kelvara::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The arguments split into the sample file, the sample's own options and the synth options.
+struct CompareArguments {
+    std::vector<std::string> files;
+    std::optional<std::string> kind;
+    std::optional<std::string> settings;
+    std::vector<std::string> synthArguments;
+    bool nselGiven = false;
+    std::string error;
+};
+
+CompareArguments splitArguments(const std::vector<std::string>& args)
+{
+    CompareArguments split;
+    for (std::size_t index = 0; index < args.size(); ++index) {
+        const std::string& arg = args[index];
+        if (arg == "--kind" || arg == "--settings") {
+            std::optional<std::string>& target = arg == "--kind" ? split.kind : split.settings;
+            if (index + 1 >= args.size() || target) {
+                split.error = target ? "option " + arg + " given twice" : "option " + arg + " needs a value";
+                return split;
+            }
+            target = args[++index];
+        } else if (arg.starts_with("--")) {
+            // Every synth option takes a value; the synth parser checks both.
+            split.nselGiven = split.nselGiven || arg == "--nsel";
+            split.synthArguments.push_back(arg);
+            if (index + 1 < args.size())
+                split.synthArguments.push_back(args[++index]);
+        } else {
+            split.files.push_back(arg);
+        }
+    }
+    if (split.files.size() != 1)
+        split.error = "give exactly one sample file";
+    else if (split.kind && !isSampleKind(*split.kind))
+        split.error = "--kind must be cl, gra or ftz, not " + *split.kind;
+    return split;
+}
+
+Json testsJson(const std::optional<TwoSampleTests>& tests, std::size_t workingSet, std::size_t measured)
+{
+    Json result;
+    result["n_working_set"] = workingSet;
+    result["n_measured"] = measured;
+    result["ks"] = tests ? Json{{"d", tests->ks.d}, {"p", tests->ks.p}} : Json(nullptr);
+    result["kuiper"] = tests ? Json{{"v", tests->kuiper.v}, {"p", tests->kuiper.p}} : Json(nullptr);
+    result["ks_method"] = tests ? Json(tests->ks.exact ? "exact" : "asymptotic") : Json(nullptr);
+    return result;
+}
+
+// The radial plot, the cumulative distributions and the histogram with the measured sample
+// behind the synthetic bars.
+Result<std::vector<std::string>> writePlots(const SynthesisModel& model, const SynthRequest& request,
+                                            const MeasuredData& sample, const AgeSummary& summary,
+                                            const std::optional<TwoSampleTests>& tests)
+{
+    const std::vector<double> measured = measuredAges(sample);
+    Surface radial = makeRadialSurface();
+    drawRadialPlot(countedGrains(sample), summary.central, CALCnumbersSYNT(model).statistics.SynMean,
+                   AgeConstants{}.LambdaD, radial);
+    Surface cdf = makeCdfSurface();
+    drawCdfPlot(workingSetAges(model), measured, tests, cdf);
+    SynthPlots plots = drawSynthPlots(model, request);
+    drawMeasuredBehindBars(plots.histogram, measured, model.Nsel, request.ages, request.binWidth,
+                           plots.surfaces.pictDist);
+    const Surface* const written[] = {&radial, &cdf, &plots.surfaces.pictDist};
+    return writeSvgFiles(written, *request.svgFolder);
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const CompareArguments split = splitArguments(args);
+    if (!split.error.empty()) {
+        err << "kelvara-cli compare: " << split.error << "\n";
+        return kExitUsage;
+    }
+    auto parsed = parseSynthRequest(split.synthArguments);
+    if (const auto* reason = std::get_if<std::string>(&parsed)) {
+        err << "kelvara-cli compare: " << *reason << "\n";
+        return kExitUsage;
+    }
+    SynthRequest& request = std::get<SynthRequest>(parsed);
+    const std::string& path = split.files.front();
+    auto input = readSampleInput(path, split.kind.value_or(sampleKindOf(path)), split.settings, err);
+    if (!input)
+        return kExitFailure;
+    MeasuredData& sample = input->sample;
+    static_cast<void>(CALCnumbersDAT(sample, input->settings, AgeConstants{}));
+    const AgeSummary summary = summarizeAges(sample, input->settings, AgeConstants{});
+
+    // As in the window, the working set follows the measured grain count unless told otherwise.
+    if (!split.nselGiven)
+        request.nsel = sample.Ngrain;
+    const SynthesisModel model = synthesizeRequest(request);
+    const std::vector<double> measured = measuredAges(sample);
+    const auto tests = compareSamples(workingSetAges(model), measured);
+    if (request.svgFolder) {
+        const auto result = writePlots(model, request, sample, summary, tests);
+        if (!result) {
+            err << result.error().describe() << "\n";
+            return kExitFailure;
+        }
+    }
+    out << testsJson(tests, workingSetAges(model).size(), measured.size()).dump() << "\n";
+    return kExitOk;
+}
+
+const CommandRegistration registration("compare",
+    "compare FILE [--kind cl|gra|ftz] [--settings FILE.set] [--layers 7|11] [--elev X,...] [--prof X,...] "
+    "[--young A] [--old B] [--bin-width W] [--nsel N] [--select N] [--error E] [--seed S] [--svg DIR]",
+    run);
+
+}  // namespace
+}  // namespace kelvara::cli

@@ -1,0 +1,38 @@
+#include "cli/sample_input.h"
+
+#include "data/load_messages.h"
+#include "data/settings_file.h"
+#include "platform/paths.h"
+
+namespace kelvara::cli {
+namespace {
+
+void reportFailure(const Message& message, const LoadError& error, std::ostream& err)
+{
+    err << message.text << "\n" << error.describe() << "\n";
+}
+
+}  // namespace
+
+std::optional<SampleInput> readSampleInput(const std::string& path, const std::string& kind,
+                                           const std::optional<std::string>& settingsPath, std::ostream& err)
+{
+    const std::string settingsFile = settingsPath.value_or(joinPath(programFolder(), "cl-base.set"));
+    auto settingsLoad = OpenSETTINGfile(settingsFile);
+    if (!settingsLoad) {
+        reportFailure(loadErrorMessage(settingsFile, kProgramTitle), settingsLoad.error(), err);
+        return std::nullopt;
+    }
+    SampleInput input{std::move(settingsLoad.value().settings), {}, std::move(settingsLoad.value().notices)};
+    auto load = readSampleFile(kind, path, input.settings, 0);
+    if (!load) {
+        reportFailure(sampleLoadMessage(kind, path), load.error(), err);
+        return std::nullopt;
+    }
+    load.value().settingsChange.applyTo(input.settings);
+    input.notices.insert(input.notices.end(), load.value().notices.begin(), load.value().notices.end());
+    input.sample = std::move(load.value().sample);
+    return input;
+}
+
+}  // namespace kelvara::cli

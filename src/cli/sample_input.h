@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/measured_data.h"
+#include "data/sample_file_kind.h"
+#include "data/settings.h"
+#include "platform/host.h"
+
+namespace kelvara::cli {
+
+// A measured sample read for a subcommand, with the settings its ages are computed with and the
+// notices of both loads in order.
+struct SampleInput {
+    Settings settings;
+    MeasuredData sample;
+    std::vector<Message> notices;
+};
+
+// Reads the settings file (the given one, else cl-base.set of the program folder) and then the
+// sample with the reader of its kind (see sample_file_kind.h). On a failure the program's message
+// and the reader's reason go to err, one line each, and nothing is given back.
+[[nodiscard]] std::optional<SampleInput> readSampleInput(const std::string& path, const std::string& kind,
+                                                         const std::optional<std::string>& settingsPath,
+                                                         std::ostream& err);
+
+}  // namespace kelvara::cli
