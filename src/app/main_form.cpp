@@ -121,6 +121,29 @@ void MainForm::DrawElevScales()
                             surfaces.pictElevHoriBar, surfaces.pictProfVert);
 }
 
+void MainForm::redrawModel()
+{
+    DrawElevScales();
+    // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
+    static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),
+                                      surfaces.pictElev.width(), surfaces.pictElev.height()));
+    drawElevationPlot(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
+    drawProfilePlot(model, shared.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel, surfaces.pictProf);
+    labels.at("lblClickHere").visible = !model.synthesized;
+    if (model.synthesized) {
+        SYNTHETIZE();
+        return;
+    }
+    // Before its first synthesis the window shows no synthetic sample, as after start-up.
+    histogram = Histogram{};
+    surfaces.pictDist.cls();
+    surfaces.pictVertBar.cls();
+    labels.at("lblBARside") = mainWindowLabels().at("lblBARside");
+    for (const char* label : {"lblSynN", "lblSynMean", "lblSynSD", "lblSynSkew", "lblSynKurt"})
+        setCaption(label, "");
+    RETHATIplot();
+}
+
 void MainForm::showMeasuredStatistics()
 {
     shared.statistics = CALCnumbersDAT(shared.sample, shared.settings, shared.constants);

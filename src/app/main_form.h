@@ -58,6 +58,14 @@ public:
     void pressOptionsCancel();
     void closeHelp() { help.visible = false; }
 
+    // Reopening a scenario: puts an elevation file or a measured sample that has been read in
+    // place as the File menu does (kind "cl", "gra" or "ftz" as in sample_file_kind.h), and
+    // redraws every plot from the model, captions and switches as they stand, without applying
+    // the remembered clicks; once the model has been synthesized the synthesis chain runs too.
+    void applyElevationFile(ElevationFile elevation, const std::string& path);
+    void applyMeasuredSample(SampleLoad load, const std::string& path, const std::string& kind);
+    void redrawModel();
+
     [[nodiscard]] const Surface* surface(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> surfaceNames() const;
     [[nodiscard]] std::string caption(const std::string& label) const;
@@ -77,6 +85,10 @@ public:
     std::string windowCaption = "Kelvara -- version 1.A";
     bool exitRequested = false;
     UniformGenerator generator;
+    // The files loaded last, for saving a scenario; empty until a load succeeds.
+    std::string elevationFilePath;
+    std::string dataFilePath;
+    std::string dataFileKind;
 
 private:
     void formLoad();
@@ -84,7 +96,7 @@ private:
     [[nodiscard]] std::string defaultDataFile() const;
     [[nodiscard]] std::string dataFolder() const;
     void loadElevationFile(const std::string& path);
-    void applySampleLoad(SampleLoad load, const std::string& path);
+    void applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind);
 
     // The recalculation chain, each step running the rest.
     void Redraw_Elev();

@@ -102,7 +102,7 @@ void MainForm::fileItem(int index)
     }
     auto load = OpenDATAfile(path, shared.settings);
     if (load.ok())
-        applySampleLoad(std::move(load.value()), path);
+        applySampleLoad(std::move(load.value()), path, "cl");
     else
         host.showMessage(loadErrorMessage(path, kCordleafTitle));
     showMeasuredStatistics();
@@ -120,13 +120,20 @@ void MainForm::importItem(int index)
         host.showMessage(loadErrorMessage(path, kProgramTitle));
         return;
     }
-    applySampleLoad(std::move(load.value()), path);
+    applyMeasuredSample(std::move(load.value()), path, index == 0 ? "gra" : "ftz");
+}
+
+void MainForm::applyMeasuredSample(SampleLoad load, const std::string& path, const std::string& kind)
+{
+    applySampleLoad(std::move(load), path, kind);
     showMeasuredStatistics();
     RETHATIplot();
 }
 
-void MainForm::applySampleLoad(SampleLoad load, const std::string& path)
+void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind)
 {
+    dataFilePath = path;
+    dataFileKind = kind;
     for (const Message& notice : load.notices)
         host.showMessage(notice);
     load.settingsChange.applyTo(shared.settings);
@@ -139,11 +146,19 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path)
 
 void MainForm::loadElevationFile(const std::string& path)
 {
-    if (const auto failure = kelvara::loadElevationFile(shared.elevation, path, surfaces.pictElev.width(),
-                                                        surfaces.pictElev.height())) {
+    ElevationFile loaded = shared.elevation;
+    if (const auto failure
+        = kelvara::loadElevationFile(loaded, path, surfaces.pictElev.width(), surfaces.pictElev.height())) {
         host.showMessage(failure->message);
         return;
     }
+    applyElevationFile(std::move(loaded), path);
+}
+
+void MainForm::applyElevationFile(ElevationFile elevation, const std::string& path)
+{
+    shared.elevation = std::move(elevation);
+    elevationFilePath = path;
     setCaption("lblELEVfile", shared.elevation.fileTitle);
     setCaption("lblMAXelev", shared.elevation.maxCaption);
     setCaption("lblMAXelev2", shared.elevation.maxCaption);

@@ -31,7 +31,7 @@ void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
     shared.FilePath = dataFile.empty() ? defaultDataFile() : dataFile;
     auto load = OpenDATAfile(shared.FilePath, shared.settings);
     if (load.ok())
-        applySampleLoad(std::move(load.value()), shared.FilePath);
+        applySampleLoad(std::move(load.value()), shared.FilePath, "cl");
     else
         host.showMessage(loadErrorMessage(shared.FilePath, kCordleafTitle));
     showMeasuredStatistics();

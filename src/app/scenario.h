@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/main_form.h"
+#include "platform/result.h"
+
+namespace kelvara {
+
+// What a scenario file keeps of the main window: everything the synthesis and the next redraw
+// depend on. The y of the nodes are the fixed levels of their pictures and are not kept.
+struct Scenario {
+    std::array<double, kNodeSlots> elevNodeX{};
+    std::array<double, kNodeSlots> profNodeX{};
+    bool sevenLayers = true;
+    // The remembered clicks, which every redraw applies again.
+    float ElevClickX = 0;
+    float ElevClickY = 0;
+    float ProfClickX = 0;
+    float ProfClickY = 0;
+    bool synthesized = false;
+    // The captions that hold the age range and the elevation axis maximum.
+    std::string lblFTyoung;
+    std::string lblFTold;
+    std::string lblMAXelev;
+    double BarWidth = 0;
+    // The display switches, 0 or 1.
+    int ShowHorizLines = 1;
+    int ShowFreqDist = 0;
+    // "" when no file was loaded; the sample's reader by its kind ("cl", "gra", "ftz").
+    std::string elevationFile;
+    std::string dataFile;
+    std::string dataKind;
+
+    bool operator==(const Scenario&) const = default;
+};
+
+[[nodiscard]] Scenario scenarioOf(const MainForm& form);
+
+// The scenario as a small JSON document (one key per line), and back. Reading checks every value
+// (numbers finite and on their pictures, the age range and bin width as the Options dialog keeps
+// them, switches 0 or 1, a known sample kind) and says what is wrong with the line of a syntax
+// error; keys it does not know are passed over.
+[[nodiscard]] std::string scenarioText(const Scenario& scenario);
+[[nodiscard]] Result<Scenario> parseScenario(const std::string& text, const std::string& path);
+
+// Saves the window's scenario. On failure the message "Error occurred while trying to save file:
+// <path> , please retry or check the file." (title "Kelvara") is shown and the reason returned.
+std::optional<LoadError> saveScenario(const MainForm& form, const std::string& path);
+
+// Reopens a scenario: reads and checks the file, reads the elevation and data files it names
+// (relative paths from the scenario's folder), and only when all of that succeeded puts the
+// curves, clicks, resolution, captions, bin width and switches in place, loads the files as the
+// File menu does and redraws without applying the clicks, so that the synthesis is the saved one
+// bit for bit and the next redraw does what it would have done then. On any failure the window
+// is left exactly as it was: the load-error message of the file at fault is shown (the scenario
+// itself: title "Kelvara") and the reason returned.
+std::optional<LoadError> openScenario(MainForm& form, const std::string& path);
+
+}  // namespace kelvara
