@@ -33,7 +33,7 @@ void MainForm::mouseDown(const std::string& target, double x, double y, int butt
             showProfilePopups(model.ProfClickX, model.ProfClickY);
             Redraw_Profile();
         }
-    } else if (button == 2) {
+    } else if ((target == "pictDist" || target == "form") && button == 2) {
         openOptions();
     }
 }

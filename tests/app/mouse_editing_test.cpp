@@ -83,6 +83,15 @@ TEST_F(MouseEditingTest, RightClicksOpenTheOptionsDialog)
     }
 }
 
+TEST_F(MouseEditingTest, RightClicksElsewhereOpenNothing)
+{
+    replay("start\n");
+    for (const char* target : {"pictRethati", "pictVertBar", "pictElevHoriBar"}) {
+        m_session->form.mouseDown(target, 100, 100, 2);
+        EXPECT_FALSE(m_session->form.options.visible) << target;
+    }
+}
+
 TEST_F(MouseEditingTest, MalformedLinesStopTheReplayWithTheirLineNumber)
 {
     const std::pair<const char*, const char*> cases[] = {
