@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/envelope.h"
+#include "model/synthesize.h"
+
+namespace kelvara {
+
+// The envelope's view of the histogram: as many counts as BARplot draws bars for this age axis
+// and bin width (BarBinN - 1), counted exactly as BARplot counts them.
+[[nodiscard]] int drawnBarCount(const AgeAxis& ages, double BarWidth);
+[[nodiscard]] BarCounter histogramBarCounter(const AgeAxis& ages, double BarWidth);
+
+}  // namespace kelvara

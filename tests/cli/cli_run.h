@@ -1,0 +1,78 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace kelvara::cli_testing {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A folder of this test process for outputs and written files.
+inline std::filesystem::path scratchFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("kelvara_cli_run_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string contentOf(const std::filesystem::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// Runs `kelvara-cli COMMAND ARGUMENTS` (arguments already quoted for the shell).
+inline CliRun runCli(const std::string& command, const std::string& arguments)
+{
+    const auto folder = scratchFolder();
+    const std::string line = std::string(KELVARA_CLI) + " " + command + " " + arguments + " >"
+        + (folder / "out").string() + " 2>" + (folder / "err").string();
+    const int status = std::system(line.c_str());
+    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out"), contentOf(folder / "err")};
+}
+
+// The JSON a successful run prints; a failed run fails the test and gives an empty object.
+inline nlohmann::json cliJson(const std::string& command, const std::string& arguments)
+{
+    const CliRun run = runCli(command, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+}
+
+// A run that must fail: its exit status and the first line it writes to stderr.
+struct CliFailure {
+    std::string command;
+    std::string arguments;
+    int status;
+    std::string firstErrorLine;
+};
+
+inline void PrintTo(const CliFailure& failure, std::ostream* os)
+{
+    *os << failure.command << " " << failure.arguments;
+}
+
+inline void expectFailure(const CliFailure& failure)
+{
+    const CliRun run = runCli(failure.command, failure.arguments);
+    EXPECT_EQ(run.status, failure.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), failure.firstErrorLine);
+}
+
+}  // namespace kelvara::cli_testing
