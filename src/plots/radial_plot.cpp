@@ -31,6 +31,7 @@ constexpr double kLabelGap = 60;
 constexpr int kArcSegments = 60;
 constexpr int kTickCount = 5;
 constexpr int kArcMarks = 10;
+constexpr std::size_t kFewestArcMarks = 3;
 constexpr double kLabelSpacing = 220;
 // The estimate axis shows at least the ±2 band and a little more.
 constexpr double kSmallestEstimateRange = 2.5;
@@ -124,7 +125,8 @@ void drawPrecisionAxis(const RadialFrame& frame, Surface& radial)
                 colors::kBlack, 0.5, 0);
 }
 
-// The slopes the age arc covers: those of the grains and of the synthetic mean with a margin.
+// The slopes the age arc covers: those of the grains, of the synthetic mean and of the ±2.5 band
+// at the right end, with a margin.
 struct SlopeRange {
     double low = 0;
     double high = 0;
@@ -132,7 +134,11 @@ struct SlopeRange {
 
 SlopeRange slopeRange(const std::vector<RadialPoint>& points, double meanSlope)
 {
-    SlopeRange range;
+    // At least the slopes of the ±2.5 band at the most precise grain.
+    double precision = 0;
+    for (const RadialPoint& point : points)
+        precision = std::max(precision, point.precision);
+    SlopeRange range{-kSmallestEstimateRange / precision, kSmallestEstimateRange / precision};
     for (const RadialPoint& point : points) {
         range.low = std::min(range.low, point.estimate / point.precision);
         range.high = std::max(range.high, point.estimate / point.precision);
@@ -158,6 +164,27 @@ void drawMeanLine(const RadialFrame& frame, const SlopeRange& range, double slop
     radial.setDrawWidth(1);
 }
 
+// The ages to mark on the arc, from its lower end up: round values of the 1-1.5-2-3-5-7 series
+// spread evenly over the log-ratio scale, or, where the arc spans too few of them, evenly spaced
+// round ages.
+std::vector<RoundValue> arcAges(double low, double high, double centralAge, double LambdaD)
+{
+    std::vector<RoundValue> ages;
+    for (int mark = 0; mark <= kArcMarks; ++mark) {
+        const auto round = nearestRoundValue(ageOfSlope(low + (high - low) * mark / kArcMarks, centralAge, LambdaD));
+        if (round && (ages.empty() || round->value > ages.back().value))
+            ages.push_back(*round);
+    }
+    if (ages.size() >= kFewestArcMarks)
+        return ages;
+    ages.clear();
+    const std::vector<double> ticks
+        = niceTicks(ageOfSlope(low, centralAge, LambdaD), ageOfSlope(high, centralAge, LambdaD), kTickCount);
+    for (const double tick : ticks)
+        ages.push_back({tick, tickText(tick, stepOf(ticks))});
+    return ages;
+}
+
 // The arc between two slopes with the round ages between them.
 void drawAgeArc(const RadialFrame& frame, const SlopeRange& range, double centralAge, double LambdaD,
                 Surface& radial)
@@ -170,21 +197,21 @@ void drawAgeArc(const RadialFrame& frame, const SlopeRange& range, double centra
         radial.line(previous.first, previous.second, next.first, next.second);
         previous = next;
     }
-    // Round ages spread evenly over the arc, one label at least kLabelSpacing twips from the last.
     std::optional<std::pair<double, double>> lastLabel;
-    for (int mark = 0; mark <= kArcMarks; ++mark) {
-        const auto round = nearestRoundValue(ageOfSlope(low + (high - low) * mark / kArcMarks, centralAge, LambdaD));
-        const auto slope = round ? slopeOfAge(round->value, centralAge, LambdaD) : std::nullopt;
+    for (const RoundValue& age : arcAges(low, high, centralAge, LambdaD)) {
+        const auto slope = slopeOfAge(age.value, centralAge, LambdaD);
         if (!slope || *slope < low || *slope > high)
             continue;
+        // One label at least kLabelSpacing twips from the last, none down at the precision axis.
         const auto label = frame.along(*slope, frame.radius() + kTickLength + kLabelGap);
-        if (lastLabel && std::hypot(label.first - lastLabel->first, label.second - lastLabel->second) < kLabelSpacing)
+        if (label.second > frame.bottom()
+            || (lastLabel && std::hypot(label.first - lastLabel->first, label.second - lastLabel->second) < kLabelSpacing))
             continue;
         lastLabel = label;
         const auto inner = frame.along(*slope, frame.radius());
         const auto outer = frame.along(*slope, frame.radius() + kTickLength);
         radial.line(inner.first, inner.second, outer.first, outer.second);
-        radial.text(label.first, label.second, round->text, colors::kBlack, 0, 0.5);
+        radial.text(label.first, label.second, age.text, colors::kBlack, 0, 0.5);
     }
     radial.text(radial.width() - kLabelGap, frame.originY(), "Age (Ma)", colors::kBlack, 1, 0.5);
 }

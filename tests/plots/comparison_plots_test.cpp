@@ -127,6 +127,18 @@ TEST(RadialPlot, ArcAgesRiseFromBottomToTopRightOfThePoints)
         EXPECT_NE(line.color, qbColor(colors::kSynthetic));
 }
 
+// Grains close together span few values of the round series: evenly spaced ages mark the arc.
+TEST(RadialPlot, ANarrowArcStillCarriesSeveralAges)
+{
+    const std::vector<TrackCounts> grains{{400, 600}, {410, 590}, {395, 605}, {402, 598}};
+    Surface radial = makeRadialSurface();
+    drawRadialPlot(grains, centralOf(0.4, 0), std::nullopt, kLambdaD, radial);
+    int arcLabels = 0;
+    for (const TextOp& text : radial.texts())
+        arcLabels += text.alignX == 0 && text.alignY == 0.5;
+    EXPECT_GE(arcLabels, 3);
+}
+
 TEST(RadialPlot, WithoutACentralAgeSaysSo)
 {
     Surface radial = makeRadialSurface();

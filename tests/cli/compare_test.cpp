@@ -1,0 +1,179 @@
+// kelvara-cli compare, and the central and pooled ages that kelvara-cli stats adds.
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+using namespace cli_testing;
+
+std::string demo(const std::string& name)
+{
+    return joinPath(programFolder(), name);
+}
+
+std::string fixture(const std::string& name)
+{
+    return std::string(KELVARA_FIXTURES) + "/data/" + name;
+}
+
+TEST(CompareCommand, SetsTheWorkingSetAgainstTheMeasuredAges)
+{
+    const auto json = cliJson("compare", demo("demo-apatite.apa"));
+    std::vector<std::string> keys;
+    for (const auto& item : json.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"ks", "ks_method", "kuiper", "n_measured", "n_working_set"}));
+    // As in the window, the working set follows the measured grain count.
+    EXPECT_EQ(json["n_working_set"], 30);
+    EXPECT_EQ(json["n_measured"], 30);
+    EXPECT_EQ(json["ks_method"], "exact");
+    const double d = json["ks"]["d"].get<double>();
+    EXPECT_GT(d, 0);
+    EXPECT_LE(d, 1);
+    EXPECT_GE(json["kuiper"]["v"].get<double>(), d);
+    EXPECT_GE(json["ks"]["p"].get<double>(), 0);
+    EXPECT_LE(json["kuiper"]["p"].get<double>(), 1);
+}
+
+TEST(CompareCommand, TakesTheSynthOptions)
+{
+    const auto narrow = cliJson("compare", demo("pop-207.zir") + " --young 10 --old 120 --nsel 60 --seed 7");
+    EXPECT_EQ(narrow["n_working_set"], 60);
+    EXPECT_EQ(narrow["n_measured"], 100);
+    const auto wide = cliJson("compare", demo("pop-207.zir"));
+    // Ages of 10..120 Ma lie far closer to the sample's 20..90 Ma than the default 100..200 Ma.
+    EXPECT_LT(narrow["ks"]["d"].get<double>(), wide["ks"]["d"].get<double>());
+    EXPECT_GT(wide["ks"]["d"].get<double>(), 0.9);
+    EXPECT_LT(wide["ks"]["p"].get<double>(), 1e-30);
+    EXPECT_GT(wide["ks"]["p"].get<double>(), 0);
+}
+
+TEST(CompareCommand, WritesTheComparisonPlots)
+{
+    const auto folder = scratchFolder() / "plots";
+    std::filesystem::create_directories(folder);
+    const CliRun run = runCli("compare", demo("pop-207.zir") + " --svg " + folder.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"radial.svg", "cdf.svg", "pictDist.svg"}) {
+        const std::string svg = contentOf(folder / name);
+        EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << name;
+        EXPECT_NE(svg.find("</svg>"), std::string::npos) << name;
+    }
+    EXPECT_NE(contentOf(folder / "radial.svg").find("Central age "), std::string::npos);
+    EXPECT_NE(contentOf(folder / "cdf.svg").find("Kolmogorov–Smirnov D = "), std::string::npos);
+    // The measured sample behind the synthetic bars: filled light red boxes.
+    EXPECT_NE(contentOf(folder / "pictDist.svg").find("fill=\"#ff0000\""), std::string::npos);
+}
+
+TEST(CompareCommand, TakesTheGrainsThatHaveAnAge)
+{
+    // Five grains, one of them without induced tracks.
+    const auto json = cliJson("compare", fixture("version33.zir") + " --settings " + fixture("lab.set"));
+    EXPECT_EQ(json["n_measured"], 4);
+    EXPECT_EQ(json["n_working_set"], 5);
+    EXPECT_TRUE(json["ks"].is_object());
+}
+
+TEST(CompareCommand, ASampleWithoutAgesHasNoTests)
+{
+    const auto file = scratchFolder() / "no-induced.apa";
+    std::ofstream(file) << "2,\"T-0\",\"none\"\n\"Tester\",\"2024-01-16\",205\n338,8.5,100\n12.4,\"CN_5\",\"Apatite\"\n"
+                           "5,0,34\n7,0,47\n";
+    const auto json = cliJson("compare", file.string());
+    EXPECT_EQ(json["n_measured"], 0);
+    EXPECT_TRUE(json["ks"].is_null());
+    EXPECT_TRUE(json["kuiper"].is_null());
+    EXPECT_TRUE(json["ks_method"].is_null());
+}
+
+struct UsageCase {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string firstLine;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CompareRefusalTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CompareRefusalTest, Refuses)
+{
+    const CliRun run = runCli("compare", GetParam().arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CompareRefusalTest,
+    testing::Values(UsageCase{"no_file", "", 2, "kelvara-cli compare: give exactly one sample file"},
+        UsageCase{"two_files", "a.zir b.zir", 2, "kelvara-cli compare: give exactly one sample file"},
+        UsageCase{"bad_kind", "a.zir --kind xls", 2, "kelvara-cli compare: --kind must be cl, gra or ftz, not xls"},
+        UsageCase{"kind_twice", "a.zir --kind cl --kind gra", 2, "kelvara-cli compare: option --kind given twice"},
+        UsageCase{"settings_without_value", "a.zir --settings", 2,
+            "kelvara-cli compare: option --settings needs a value"},
+        UsageCase{"bad_synth_option", "a.zir --young 300", 2, "kelvara-cli compare: --young must be below --old"},
+        UsageCase{"unknown_option", "a.zir --colour red", 2, "kelvara-cli compare: unknown option --colour"},
+        UsageCase{"missing_file", "/no/such/pop.zir", 1,
+            "Error occurred while trying to load file: /no/such/pop.zir , please retry or check the file."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatsCommand, GivesTheCentralAndPooledAgesAndTheGrainErrors)
+{
+    const auto json = cliJson("stats", demo("pop-207.zir"));
+    const auto& central = json["central_age"];
+    for (const char* key : {"t", "se", "disp", "disp_se", "iterations"})
+        EXPECT_TRUE(central[key].is_number()) << key;
+    EXPECT_GE(central["iterations"].get<int>(), 2);
+    EXPECT_LT(central["iterations"].get<int>(), 1000);
+    // Two populations: the dispersion is large and the 20-pass value of the panel is near it.
+    EXPECT_GT(central["disp"].get<double>(), 0.3);
+    EXPECT_NEAR(central["disp"].get<double>(), json["stats"]["disp"].get<double>(), 0.01);
+    EXPECT_LT(central["t"].get<double>(), json["stats"]["mean"].get<double>());
+    EXPECT_GT(json["pooled_age"]["t"].get<double>(), 0);
+    EXPECT_GT(json["pooled_age"]["se"].get<double>(), 0);
+    for (const auto& grain : json["grains"])
+        EXPECT_GT(grain["age_se"].get<double>(), 0);
+}
+
+TEST(StatsCommand, ZeroTrackAndNoInducedTrackGrainsHaveTheirErrors)
+{
+    const auto json = cliJson("stats", fixture("version33.zir") + " --settings " + fixture("lab.set"));
+    EXPECT_GT(json["grains"][1]["age_se"].get<double>(), 0);
+    EXPECT_TRUE(json["grains"][2]["age_se"].is_null());
+}
+
+TEST(StatsCommand, ACompositeSampleHasNoCentralAge)
+{
+    const auto json = cliJson("stats", fixture("composite.gra"));
+    EXPECT_TRUE(json["central_age"].is_null());
+    EXPECT_TRUE(json["pooled_age"].is_null());
+}
+
+TEST(StatsCommand, TheTableEndsWithTheCentralAndPooledAges)
+{
+    const CliRun run = runCli("stats", demo("pop-207.zir") + " --table");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = cliJson("stats", demo("pop-207.zir"));
+    const auto& central = json["central_age"];
+    const std::string expected = "Central age:          " + formatMask(central["t"].get<double>(), "0.0#") + " +/- "
+        + formatMask(central["se"].get<double>(), "0.0#") + " Ma\n  dispersion          "
+        + formatMask(100 * central["disp"].get<double>(), "0.0#") + " +/- "
+        + formatMask(100 * central["disp_se"].get<double>(), "0.0#") + " % ("
+        + std::to_string(central["iterations"].get<int>()) + " passes)\nPooled age:           "
+        + formatMask(json["pooled_age"]["t"].get<double>(), "0.0#") + " +/- "
+        + formatMask(json["pooled_age"]["se"].get<double>(), "0.0#") + " Ma\n";
+    EXPECT_NE(run.out.find("P(chi^2) (%)          " + json["captions"]["lblDATkhi"].get<std::string>() + "\n" + expected),
+              std::string::npos)
+        << run.out;
+}
+
+}  // namespace
+}  // namespace kelvara
