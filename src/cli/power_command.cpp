@@ -24,8 +24,11 @@ std::vector<double> syntheticAges(const SynthRequest& request)
 std::string joined(const std::vector<double>& values)
 {
     std::string text;
-    for (const double value : values)
-        text += (text.empty() ? "" : ",") + plainText(value);
+    for (const double value : values) {
+        if (!text.empty())
+            text += ',';
+        text += plainText(value);
+    }
     return text;
 }
 
