@@ -90,6 +90,22 @@ ExpectedCounts expectedCounts(const SimulatedCalibration& calibration, const Age
     return ExpectedCounts{ni * ratio * ratioFactor, ni};
 }
 
+CountsOverview countsOverview(const TrackCountModel& model, const std::vector<double>& syntheticAges,
+                              const Settings& settings, const AgeConstants& constants)
+{
+    const SimulatedCalibration calibration = simulatedCalibration(model.oneToOneAge, settings, constants);
+    CountsOverview overview;
+    for (const double age : syntheticAges) {
+        const ExpectedCounts counts = expectedCounts(calibration, constants, age, model.uranium, model.squares, 1);
+        overview.averageNs += counts.ns;
+        overview.ratio += counts.ns / counts.ni;
+    }
+    const auto count = static_cast<double>(syntheticAges.size());
+    overview.averageNs /= count;
+    overview.ratio /= count;
+    return overview;
+}
+
 std::optional<Message> checkTrackCountModel(const TrackCountModel& model, const std::vector<double>& syntheticAges,
                                             const Settings& settings)
 {

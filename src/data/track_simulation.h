@@ -71,6 +71,18 @@ struct ExpectedCounts {
 [[nodiscard]] ExpectedCounts expectedCounts(const SimulatedCalibration& calibration, const AgeConstants& constants,
                                             double age, double uranium, double squares, double ratioFactor);
 
+// The same inputs seen from the counts side, as the lower band's "Average Ns:" and "Ns/Ni:" can
+// show them: the expected Ns and Ns/Ni of a crystal of the mean uranium content over the mean
+// number of squares, each averaged over the synthetic ages (no extra error). The inputs must pass
+// checkTrackCountModel.
+struct CountsOverview {
+    double averageNs = 0;
+    double ratio = 0;
+};
+
+[[nodiscard]] CountsOverview countsOverview(const TrackCountModel& model, const std::vector<double>& syntheticAges,
+                                            const Settings& settings, const AgeConstants& constants);
+
 // Why the inputs cannot be simulated (message for the window), or nothing when they can.
 [[nodiscard]] std::optional<Message> checkTrackCountModel(const TrackCountModel& model,
                                                           const std::vector<double>& syntheticAges,

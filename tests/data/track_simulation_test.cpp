@@ -47,6 +47,38 @@ TEST(TrackSimulation, OneGrainByHand)
     EXPECT_NEAR(expectedCounts(calibration, kConstants, 150, 300, 20, 1.1).ns, 1.1 * counts.ns, 1e-10);
 }
 
+TEST(TrackSimulation, CountsOverviewAveragesTheExpectedCounts)
+{
+    Settings settings;
+    settings.ZetaFromSetting = Value::integer(1);
+    settings.ZetaTab[2][1] = 124.6;
+    TrackCountModel model;
+    const CountsOverview single = countsOverview(model, {150}, settings, kConstants);
+    EXPECT_NEAR(single.averageNs, 367.2264320641226, 1e-10);
+    EXPECT_NEAR(single.ratio, 1.505847354847653, 1e-13);
+    const CountsOverview pair = countsOverview(model, {100, 150}, settings, kConstants);
+    EXPECT_NEAR(pair.averageNs, (243.86697023568834 + 367.2264320641226) / 2, 1e-10);
+    EXPECT_NEAR(pair.ratio, (1 + 1.505847354847653) / 2, 1e-13);
+}
+
+// The overview says what the simulated counts average to: over 300 crystals the mean Ns lies
+// within four standard errors (Poisson, uranium and area spreads together) of its average.
+TEST(TrackSimulation, SimulatedCountsAverageToTheOverview)
+{
+    const Settings settings = settingsFrom();
+    TrackCountModel model;
+    model.crystals = 300;
+    model.uraniumVariation = 30;
+    model.squaresVariation = 20;
+    const MeasuredData sample = simulated(model, {150.0}, 21, settings);
+    double sum = 0;
+    for (int grain = 1; grain <= sample.Ngrain; ++grain)
+        sum += sample.DATns[grain];
+    const double expected = countsOverview(model, {150.0}, settings, kConstants).averageNs;
+    const double relativeSpread = std::sqrt(0.3 * 0.3 + 0.2 * 0.2 + 0.3 * 0.3 * 0.2 * 0.2 + 1 / expected);
+    EXPECT_NEAR(sum / sample.Ngrain, expected, 4 * expected * relativeSpread / std::sqrt(300.0));
+}
+
 struct ZetaCase {
     std::string zetaSource;
     double expected;
