@@ -82,7 +82,7 @@ Result<std::vector<std::string>> writePlots(const SynthesisModel& model, const S
                    AgeConstants{}.LambdaD, radial);
     Surface cdf = makeCdfSurface();
     drawCdfPlot(workingSetAges(model), measured, tests, cdf);
-    SynthPlots plots = drawSynthPlots(model, request);
+    SynthesisPlots plots = drawSynthPlots(model, request);
     drawMeasuredBehindBars(plots.histogram, measured, model.Nsel, request.ages, request.binWidth,
                            plots.surfaces.pictDist);
     const Surface* const written[] = {&radial, &cdf, &plots.surfaces.pictDist};

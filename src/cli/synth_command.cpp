@@ -6,7 +6,6 @@
 #include "cli/synth_plots.h"
 #include "cli/synth_request.h"
 #include "model/synthetic_statistics.h"
-#include "plots/svg_writer.h"
 
 namespace kelvara::cli {
 namespace {
@@ -38,7 +37,7 @@ Json pearsonJson(const std::optional<PearsonPoint>& point)
     return {{"beta1", point->beta1}, {"beta2", point->beta2}, {"x", point->x}, {"y", point->y}};
 }
 
-Json describe(const SynthesisModel& model, const SynthPlots& plots)
+Json describe(const SynthesisModel& model, const SynthesisPlots& plots)
 {
     const SyntheticDescription description = CALCnumbersSYNT(model);
     const SyntheticStatistics& statistics = description.statistics;
@@ -52,7 +51,7 @@ Json describe(const SynthesisModel& model, const SynthPlots& plots)
     result["captions"] = {{"lblSynN", captions.lblSynN}, {"lblSynMean", captions.lblSynMean},
         {"lblSynSD", captions.lblSynSD}, {"lblSynSkew", captions.lblSynSkew}, {"lblSynKurt", captions.lblSynKurt}};
     result["histogram"] = histogramJson(plots.histogram);
-    result["pearson"] = pearsonJson(plots.points.synthetic);
+    result["pearson"] = pearsonJson(plots.pearson.synthetic);
     return result;
 }
 
@@ -65,12 +64,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     const SynthRequest& synthRequest = std::get<SynthRequest>(request);
     const SynthesisModel model = synthesizeRequest(synthRequest);
-    const SynthPlots plots = drawSynthPlots(model, synthRequest);
+    const SynthesisPlots plots = drawSynthPlots(model, synthRequest);
     if (synthRequest.svgFolder) {
-        const PlotSurfaces& surfaces = plots.surfaces;
-        const Surface* const written[] = {&surfaces.pictElev, &surfaces.pictProf, &surfaces.pictDist,
-                                          &surfaces.pictRethati};
-        const auto result = writeSvgFiles(written, *synthRequest.svgFolder);
+        const auto result = writeSynthesisPlots(plots, *synthRequest.svgFolder);
         if (!result) {
             err << result.error().describe() << "\n";
             return kExitFailure;
