@@ -76,23 +76,22 @@ double kolmogorovSmirnovExactP(double d, int n, int m)
     // P(D >= d) as a sum of positive terms, so that tiny probabilities keep their digits.
     std::vector<double> current(static_cast<std::size_t>(m) + 1, 0.0);
     std::vector<double> next(current.size(), 0.0);
+    // 1 / (values left) for every count of values left.
+    std::vector<double> reciprocal(static_cast<std::size_t>(n) + static_cast<std::size_t>(m) + 1, 0.0);
+    for (std::size_t left = 1; left < reciprocal.size(); ++left)
+        reciprocal[left] = 1.0 / static_cast<double>(left);
     current[0] = 1;
     double escaped = 0;
     for (int i = 0; i <= n; ++i) {
         std::fill(next.begin(), next.end(), 0.0);
         for (int j = 0; j <= m; ++j) {
-            const double mass = current[static_cast<std::size_t>(j)];
-            const double left = static_cast<double>(n - i) + (m - j);
-            if (mass == 0 || left == 0)
+            const double share = current[static_cast<std::size_t>(j)] * reciprocal[static_cast<std::size_t>(n - i + m - j)];
+            if (share == 0)
                 continue;
-            if (i < n) {
-                const double step = mass * (n - i) / left;
-                (inside(i + 1, j) ? next[static_cast<std::size_t>(j)] : escaped) += step;
-            }
-            if (j < m) {
-                const double step = mass * (m - j) / left;
-                (inside(i, j + 1) ? current[static_cast<std::size_t>(j) + 1] : escaped) += step;
-            }
+            if (i < n)
+                (inside(i + 1, j) ? next[static_cast<std::size_t>(j)] : escaped) += share * (n - i);
+            if (j < m)
+                (inside(i, j + 1) ? current[static_cast<std::size_t>(j) + 1] : escaped) += share * (m - j);
         }
         std::swap(current, next);
     }

@@ -1,0 +1,192 @@
+// The text of a scenario file: written one key per line, read back with every value checked.
+#include "app/scenario.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "data/sample_file_kind.h"
+#include "platform/numbers.h"
+
+namespace kelvara {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kFormat = "Kelvara scenario";
+constexpr int kVersion = 1;
+
+// Checks the values of a parsed document one key at a time; the first fault is the reason given.
+class ScenarioReader {
+public:
+    explicit ScenarioReader(const Json& root) : m_root(root) {}
+
+    std::optional<std::string> read(Scenario& scenario);
+
+private:
+    const Json* member(const char* key)
+    {
+        const auto found = m_root.find(key);
+        if (found == m_root.end())
+            refuse(std::string("the key \"") + key + "\" is missing");
+        return found == m_root.end() ? nullptr : &*found;
+    }
+
+    double number(const char* key, double low, double high)
+    {
+        const Json* value = member(key);
+        if (value && value->is_number() && value->get<double>() >= low && value->get<double>() <= high)
+            return value->get<double>();
+        if (value)
+            refuse(std::string(key) + " must be a number from " + plainText(low) + " to " + plainText(high));
+        return low;
+    }
+
+    std::string text(const char* key)
+    {
+        const Json* value = member(key);
+        if (value && value->is_string())
+            return value->get<std::string>();
+        if (value)
+            refuse(std::string(key) + " must be a text");
+        return {};
+    }
+
+    bool truth(const char* key)
+    {
+        const Json* value = member(key);
+        if (value && !value->is_boolean())
+            refuse(std::string(key) + " must be true or false");
+        return value && value->is_boolean() && value->get<bool>();
+    }
+
+    void nodes(const char* key, std::array<double, kNodeSlots>& x, double width)
+    {
+        const Json* value = member(key);
+        const auto onPicture = [&](const Json& node) {
+            return node.is_number() && node.get<double>() >= 0 && node.get<double>() <= 2 * width;
+        };
+        if (value && value->is_array() && value->size() == kNodeSlots
+            && std::all_of(value->begin(), value->end(), onPicture)) {
+            for (std::size_t k = 0; k < kNodeSlots; ++k)
+                x[k] = (*value)[k].get<double>();
+        } else if (value) {
+            refuse(std::string(key) + " must hold the x of 11 nodes, each from 0 to " + plainText(2 * width));
+        }
+    }
+
+    void click(const char* key, float& x, float& y, const Geometry& picture)
+    {
+        const Json* value = member(key);
+        if (value && value->is_array() && value->size() == 2 && (*value)[0].is_number() && (*value)[1].is_number()
+            && (*value)[0].get<double>() >= 0 && (*value)[0].get<double>() <= 2 * picture.width
+            && (*value)[1].get<double>() >= 0 && (*value)[1].get<double>() <= picture.height) {
+            x = (*value)[0].get<float>();
+            y = (*value)[1].get<float>();
+        } else if (value) {
+            refuse(std::string(key) + " must be [x, y] on its picture");
+        }
+    }
+
+    void refuse(std::string reason)
+    {
+        if (!m_reason)
+            m_reason = std::move(reason);
+    }
+
+    const Json& m_root;
+    std::optional<std::string> m_reason;
+};
+
+std::optional<std::string> ScenarioReader::read(Scenario& scenario)
+{
+    if (!m_root.is_object() || !m_root.contains("format") || m_root.at("format") != kFormat)
+        return "not a Kelvara scenario";
+    if (!m_root.contains("version") || m_root.at("version") != kVersion)
+        return "a scenario of another version than " + std::to_string(kVersion);
+    const double resolution = number("resolution", 7, 11);
+    if (resolution != 7 && resolution != 11)
+        refuse("resolution must be 7 or 11");
+    scenario.sevenLayers = resolution != 11;
+    nodes("ElevNode", scenario.elevNodeX, layout::pictElev.width);
+    nodes("ProfNode", scenario.profNodeX, layout::pictProf.width);
+    click("ElevClick", scenario.ElevClickX, scenario.ElevClickY, layout::pictElev);
+    click("ProfClick", scenario.ProfClickX, scenario.ProfClickY, layout::pictProf);
+    scenario.synthesized = truth("synthesized");
+    scenario.lblFTyoung = text("lblFTyoung");
+    scenario.lblFTold = text("lblFTold");
+    scenario.lblMAXelev = text("lblMAXelev");
+    scenario.BarWidth = number("BarWidth", 1, 1e9);
+    scenario.ShowHorizLines = static_cast<int>(number("ShowHorizLines", 0, 1));
+    scenario.ShowFreqDist = static_cast<int>(number("ShowFreqDist", 0, 1));
+    scenario.elevationFile = text("elevation_file");
+    scenario.dataFile = text("data_file");
+    scenario.dataKind = text("data_kind");
+    if (m_reason)
+        return m_reason;
+
+    // The age range and the bins as the Options dialog keeps them.
+    const auto young = parseNumber(scenario.lblFTyoung);
+    const auto old = parseNumber(scenario.lblFTold);
+    if (!young || !old || *young < 0 || !(*old > *young))
+        return "lblFTyoung and lblFTold must be numbers with 0 <= young < old";
+    if (!(scenario.BarWidth > 1) || 2 * scenario.BarWidth >= *old - *young)
+        return "BarWidth must be above 1 and below half the age range";
+    if (!scenario.lblMAXelev.empty() && !(parseNumber(scenario.lblMAXelev).value_or(0) > 0))
+        return "lblMAXelev must be a positive number";
+    if (scenario.ShowHorizLines != m_root.at("ShowHorizLines") || scenario.ShowFreqDist != m_root.at("ShowFreqDist"))
+        return "ShowHorizLines and ShowFreqDist must be 0 or 1";
+    if (!scenario.dataFile.empty() && !isSampleKind(scenario.dataKind))
+        return "data_kind must be cl, gra or ftz";
+    return std::nullopt;
+}
+
+// The line of a byte offset, from 1.
+int lineOf(const std::string& text, std::size_t offset)
+{
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+}  // namespace
+
+std::string scenarioText(const Scenario& scenario)
+{
+    Json root;
+    root["format"] = kFormat;
+    root["version"] = kVersion;
+    root["resolution"] = scenario.sevenLayers ? 7 : 11;
+    root["ElevNode"] = scenario.elevNodeX;
+    root["ProfNode"] = scenario.profNodeX;
+    root["ElevClick"] = {scenario.ElevClickX, scenario.ElevClickY};
+    root["ProfClick"] = {scenario.ProfClickX, scenario.ProfClickY};
+    root["synthesized"] = scenario.synthesized;
+    root["lblFTyoung"] = scenario.lblFTyoung;
+    root["lblFTold"] = scenario.lblFTold;
+    root["lblMAXelev"] = scenario.lblMAXelev;
+    root["BarWidth"] = scenario.BarWidth;
+    root["ShowHorizLines"] = scenario.ShowHorizLines;
+    root["ShowFreqDist"] = scenario.ShowFreqDist;
+    root["elevation_file"] = scenario.elevationFile;
+    root["data_file"] = scenario.dataFile;
+    root["data_kind"] = scenario.dataKind;
+    std::string text;
+    for (const auto& [key, value] : root.items())
+        text += (text.empty() ? "{\n  " : ",\n  ") + Json(key).dump() + ": " + value.dump();
+    return text + "\n}\n";
+}
+
+Result<Scenario> parseScenario(const std::string& text, const std::string& path)
+{
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        return LoadError{path, lineOf(text, error.byte), "not a JSON document"};
+    }
+    Scenario scenario;
+    if (const auto reason = ScenarioReader(root).read(scenario))
+        return LoadError{path, 0, *reason};
+    return scenario;
+}
+
+}  // namespace kelvara
