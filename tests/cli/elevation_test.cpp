@@ -1,14 +1,12 @@
 // kelvara-cli elevation, run as a program on elevation files that load and files that fail.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli_run.h"
 #include "platform/paths.h"
 
 namespace kelvara {
@@ -21,26 +19,15 @@ struct ElevationRun {
     std::string errSecondLine;
 };
 
-// Runs `kelvara-cli elevation` with arguments already quoted for the shell; stdout through a
-// pipe, stderr through a file.
+// Runs `kelvara-cli elevation` with arguments already quoted for the shell.
 ElevationRun runElevation(const std::string& arguments)
 {
-    const auto errPath
-        = std::filesystem::temp_directory_path() / ("kelvara_elevation_err_" + std::to_string(::getpid()));
-    const std::string command = std::string(KELVARA_CLI) + " elevation " + arguments + " 2>" + errPath.string();
-    ElevationRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.out.append(buffer, read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    std::getline(err, run.errFirstLine);
-    std::getline(err, run.errSecondLine);
-    return run;
+    const cli_testing::CliRun run = cli_testing::runCli("elevation", arguments);
+    ElevationRun result{run.status, run.out, {}, {}};
+    std::istringstream err(run.err);
+    std::getline(err, result.errFirstLine);
+    std::getline(err, result.errSecondLine);
+    return result;
 }
 
 std::string fixture(const std::string& name)

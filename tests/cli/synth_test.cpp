@@ -5,53 +5,26 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "cli_run.h"
 
 namespace kelvara {
 namespace {
 
-struct Outcome {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CliRun;
+using cli_testing::runCli;
 
-// Runs `kelvara-cli synth` with the arguments (already quoted for the shell).
-Outcome runSynth(const std::string& arguments)
+CliRun runSynth(const std::string& arguments)
 {
-    // One file per process: ctest runs the cases in parallel.
-    const std::string errorFile = testing::TempDir() + "synth_test_stderr_" + std::to_string(getpid()) + ".txt";
-    const std::string command = std::string(KELVARA_CLI) + " synth " + arguments + " 2>" + errorFile;
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return outcome;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        outcome.out.append(buffer, count);
-    const int status = pclose(pipe);
-    outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errorStream(errorFile);
-    std::ostringstream errorText;
-    errorText << errorStream.rdbuf();
-    outcome.err = errorText.str();
-    std::remove(errorFile.c_str());
-    return outcome;
+    return runCli("synth", arguments);
 }
 
 nlohmann::json synthJson(const std::string& arguments)
 {
-    const Outcome outcome = runSynth(arguments);
-    EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "");
-    return nlohmann::json::parse(outcome.out);
+    return cli_testing::cliJson("synth", arguments);
 }
 
 TEST(SynthCommand, DefaultModelGivesTheDiagonalSample)
@@ -100,7 +73,7 @@ TEST(SynthCommand, SvgWritesTheFourPlots)
         EXPECT_TRUE(text.str().starts_with("<?xml") || text.str().starts_with("<svg")) << name;
         EXPECT_NE(text.str().find("</svg>"), std::string::npos) << name;
     }
-    EXPECT_EQ(runSynth("--svg /nonexistent/folder").exitStatus, 1);
+    EXPECT_EQ(runSynth("--svg /nonexistent/folder").status, 1);
 }
 
 TEST(SynthCommand, NodesInPercentAndTheAgeAxis)
@@ -180,8 +153,8 @@ class SynthUsageTest : public testing::TestWithParam<BadOptions> {};
 
 TEST_P(SynthUsageTest, RefusesWithOneLineAndExit2)
 {
-    const Outcome outcome = runSynth(GetParam().arguments);
-    EXPECT_EQ(outcome.exitStatus, 2);
+    const CliRun outcome = runSynth(GetParam().arguments);
+    EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
     ASSERT_FALSE(outcome.err.empty());
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
