@@ -17,10 +17,22 @@ std::string unquote(std::string text)
     return text;
 }
 
-
 const char* iconText(MessageIcon icon)
 {
     return icon == MessageIcon::Exclamation ? "exclamation" : "none";
+}
+
+const char* dialogKindName(FileDialogKind kind)
+{
+    switch (kind) {
+    case FileDialogKind::Save:
+        return "save";
+    case FileDialogKind::Folder:
+        return "folder";
+    case FileDialogKind::Open:
+        break;
+    }
+    return "open";
 }
 
 }  // namespace
@@ -180,7 +192,10 @@ void ReplaySession::dump(std::ostream& out, bool withSurfaces)
     for (std::size_t index = m_dialogsDumped; index < host.dialogs.size(); ++index) {
         const FileDialogRequest& dialog = host.dialogs[index];
         dialogs.push_back(
-            {{"filter", dialog.filter}, {"filter_index", dialog.filterIndex}, {"start_folder", dialog.startFolder}});
+            {{"kind", dialogKindName(dialog.kind)},
+             {"filter", dialog.filter},
+             {"filter_index", dialog.filterIndex},
+             {"start_folder", dialog.startFolder}});
     }
     m_dialogsDumped = host.dialogs.size();
     state["messages"] = messages;

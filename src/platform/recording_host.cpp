@@ -2,14 +2,31 @@
 
 namespace kelvara {
 
-std::string RecordingHost::openFile(const FileDialogRequest& request)
+std::string RecordingHost::answer(const FileDialogRequest& request, FileDialogKind kind)
 {
-    dialogs.push_back(request);
+    FileDialogRequest shown = request;
+    shown.kind = kind;
+    dialogs.push_back(std::move(shown));
     if (dialogAnswers.empty())
         return {};
-    std::string answer = std::move(dialogAnswers.front());
+    std::string path = std::move(dialogAnswers.front());
     dialogAnswers.pop_front();
-    return answer;
+    return path;
+}
+
+std::string RecordingHost::openFile(const FileDialogRequest& request)
+{
+    return answer(request, FileDialogKind::Open);
+}
+
+std::string RecordingHost::saveFile(const FileDialogRequest& request)
+{
+    return answer(request, FileDialogKind::Save);
+}
+
+std::string RecordingHost::chooseFolder(const FileDialogRequest& request)
+{
+    return answer(request, FileDialogKind::Folder);
 }
 
 }  // namespace kelvara

@@ -8,12 +8,15 @@
 
 namespace kelvara {
 
-// A Host without a desktop: it records every message, dialog, beep and URL, and answers file
-// dialogs from a queue of prepared paths (an empty queue answers "cancelled").
+// A Host without a desktop: it records every message, dialog, beep and URL, and answers every
+// file dialog (open, save or folder) from one queue of prepared paths (an empty queue answers
+// "cancelled"). Each request is recorded with its kind.
 class RecordingHost : public Host {
 public:
     void showMessage(const Message& message) override { messages.push_back(message); }
     std::string openFile(const FileDialogRequest& request) override;
+    std::string saveFile(const FileDialogRequest& request) override;
+    std::string chooseFolder(const FileDialogRequest& request) override;
     void beep() override { ++beeps; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
     [[nodiscard]] double twipsPerPixel() const override { return 15.0; }
@@ -26,6 +29,9 @@ public:
     std::deque<std::string> dialogAnswers;
     std::vector<std::string> openedUrls;
     int beeps = 0;
+
+private:
+    std::string answer(const FileDialogRequest& request, FileDialogKind kind);
 };
 
 }  // namespace kelvara

@@ -76,5 +76,21 @@ TEST(RecordingHost, AnswersDialogsFromTheQueueThenCancels)
     EXPECT_EQ(host.beeps, 1);
 }
 
+TEST(RecordingHost, SaveAndFolderDialogsShareTheQueueAndKeepTheirKind)
+{
+    RecordingHost host;
+    host.queueDialogAnswer("/out/plan.kelvara");
+    host.queueDialogAnswer("/out");
+    EXPECT_EQ(host.saveFile({"Scenario (*.json)|*.json", 1, "/home", FileDialogKind::Save, "plan.json"}),
+              "/out/plan.kelvara");
+    EXPECT_EQ(host.chooseFolder({"", 1, "/home", FileDialogKind::Folder}), "/out");
+    EXPECT_EQ(host.openFile({"All Files (*.*)|*.*", 1, "/home"}), "");
+    ASSERT_EQ(host.dialogs.size(), 3u);
+    EXPECT_EQ(host.dialogs[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(host.dialogs[0].suggestedName, "plan.json");
+    EXPECT_EQ(host.dialogs[1].kind, FileDialogKind::Folder);
+    EXPECT_EQ(host.dialogs[2].kind, FileDialogKind::Open);
+}
+
 }  // namespace
 }  // namespace kelvara

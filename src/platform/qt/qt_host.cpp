@@ -35,19 +35,56 @@ void QtHost::showMessage(const Message& message)
     box.exec();
 }
 
-std::string QtHost::openFile(const FileDialogRequest& request)
+std::string QtHost::runFileDialog(const FileDialogRequest& request, const QString& title)
 {
-    QStringList nameFilters;
-    for (const FileFilter& filter : parseFileFilters(request.filter))
-        nameFilters << QString::fromStdString(nameFilter(filter));
-    QFileDialog dialog(owner(), QStringLiteral("Open"), QString::fromStdString(request.startFolder));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(nameFilters);
-    if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size())
-        dialog.selectNameFilter(nameFilters.at(request.filterIndex - 1));
+    QFileDialog dialog(owner(), title, QString::fromStdString(request.startFolder));
+    switch (request.kind) {
+    case FileDialogKind::Open:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileDialogKind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (!request.suggestedName.empty())
+        dialog.selectFile(QString::fromStdString(request.suggestedName));
+    if (request.kind != FileDialogKind::Folder) {
+        QStringList nameFilters;
+        for (const FileFilter& filter : parseFileFilters(request.filter))
+            nameFilters << QString::fromStdString(nameFilter(filter));
+        dialog.setNameFilters(nameFilters);
+        if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size())
+            dialog.selectNameFilter(nameFilters.at(request.filterIndex - 1));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::string QtHost::openFile(const FileDialogRequest& request)
+{
+    FileDialogRequest open = request;
+    open.kind = FileDialogKind::Open;
+    return runFileDialog(open, QStringLiteral("Open"));
+}
+
+std::string QtHost::saveFile(const FileDialogRequest& request)
+{
+    FileDialogRequest save = request;
+    save.kind = FileDialogKind::Save;
+    return runFileDialog(save, QStringLiteral("Save"));
+}
+
+std::string QtHost::chooseFolder(const FileDialogRequest& request)
+{
+    FileDialogRequest folder = request;
+    folder.kind = FileDialogKind::Folder;
+    return runFileDialog(folder, QStringLiteral("Choose Folder"));
 }
 
 void QtHost::beep()

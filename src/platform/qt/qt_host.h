@@ -19,12 +19,15 @@ public:
 
     void showMessage(const Message& message) override;
     std::string openFile(const FileDialogRequest& request) override;
+    std::string saveFile(const FileDialogRequest& request) override;
+    std::string chooseFolder(const FileDialogRequest& request) override;
     void beep() override;
     void openUrl(const std::string& url) override;
     [[nodiscard]] double twipsPerPixel() const override;
 
 private:
     [[nodiscard]] QWidget* owner() const;
+    [[nodiscard]] std::string runFileDialog(const FileDialogRequest& request, const QString& title);
 
     QWidget* m_parent;
 };
