@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "data/load_messages.h"
+#include "data/age_summary.h"
 #include "data/measured_ages.h"
 #include "elevation/elevation_plot.h"
 #include "elevation/elevation_scales.h"
+#include "plots/measured_histogram.h"
 #include "plots/profile_plot.h"
 #include "model/nodes.h"
 #include "model/synthetic_statistics.h"
@@ -92,6 +94,9 @@ void MainForm::BARplot()
 {
     kelvara::BARplot(histogram, model, ageAxis(), shared.settings.BarWidth, surfaces.pictDist, surfaces.pictVertBar,
                      loadedPlotPlaces().pictVertBar, labels.at("lblBARside"));
+    if (shared.switches.ShowMeasuredBars == 1)
+        drawMeasuredBehindBars(histogram, measuredAges(shared.sample), model.Nsel, ageAxis(), shared.settings.BarWidth,
+                               surfaces.pictDist);
     const SyntheticCaptions captions = CALCnumbersSYNT(model).captions;
     setCaption("lblSynN", captions.lblSynN);
     setCaption("lblSynMean", captions.lblSynMean);
@@ -155,6 +160,8 @@ void MainForm::showMeasuredStatistics()
     setCaption("lblDATkurt", captions.lblDATkurt);
     setCaption("lblDATdisp", captions.lblDATdisp);
     setCaption("lblDATkhi", captions.lblDATkhi);
+    showAgeSummary();
+    redrawMeasuredBars();
 }
 
 }  // namespace kelvara

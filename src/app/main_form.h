@@ -7,6 +7,7 @@
 #include "app/controls.h"
 #include "app/menus.h"
 #include "app/options_form.h"
+#include "app/recent_files.h"
 #include "app/shared_state.h"
 #include "data/sample_load.h"
 #include "model/synthesize.h"
@@ -18,6 +19,16 @@
 #include "plots/plot_surfaces.h"
 
 namespace kelvara {
+
+struct AgeSummary;
+
+// The captions of the "Central age:" / "Pooled age:" rows: the central age with its error and,
+// in brackets, the dispersion in percent; the pooled age with its error. "" where absent.
+struct MeasuredAgeCaptions {
+    std::string lblDATcentral;
+    std::string lblDATpooled;
+};
+[[nodiscard]] MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary);
 
 // The help window: one text that each help command replaces.
 struct HelpWindow {
@@ -40,6 +51,12 @@ public:
     // Mouse presses on "pictElev", "pictProf", "pictDist" or "form"; x, y in twips of that
     // control; button 1 left, 2 right.
     void mouseDown(const std::string& target, double x, double y, int button);
+    // The pointer moved to x, y (twips of the target) with the left button held since a press on
+    // "pictElev" or "pictProf": the node picked by the press follows to x (see main_form_drag.cpp).
+    // False when no left press on this target is under way.
+    bool mouseMove(const std::string& target, double x, double y);
+    // The button was released: moves no longer edit.
+    void mouseUp();
     // A click on the window background or on one of the pop-up labels.
     void formClick();
 
@@ -89,13 +106,23 @@ public:
     std::string elevationFilePath;
     std::string dataFilePath;
     std::string dataFileKind;
+    // File ▸ Recent Files; written to shared.RecentFilesPath whenever it changes.
+    RecentFiles recentFiles;
 
 private:
+    // The left press on a model plot that the pointer's moves continue, with the x applied last.
+    struct Press {
+        std::string target;
+        double x = 0;
+        double y = 0;
+    };
+    std::optional<Press> m_press;
+    void notePress(const std::string& target, double x, double y, int button);
+
     void formLoad();
     void loadSettingsFile();
     [[nodiscard]] std::string defaultDataFile() const;
     [[nodiscard]] std::string dataFolder() const;
-    void loadElevationFile(const std::string& path);
     void applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind);
 
     // The recalculation chain, each step running the rest.
@@ -106,11 +133,29 @@ private:
     void RETHATIplot();
     void DrawElevScales();
     void showMeasuredStatistics();
+    void showAgeSummary();
+    void redrawMeasuredBars();
     void applyOptions(const OptionsApplied& applied);
     [[nodiscard]] AgeAxis ageAxis() const;
 
-    void fileItem(int index);
+    void fileItem(const std::string& caption);
     void importItem(int index);
+    // The File menu's loads after their dialog; true when the file was taken.
+    bool openElevationFile(const std::string& path);
+    bool openDataFile(const std::string& path);
+    bool importFile(const std::string& kind, const std::string& path);
+    bool loadElevationFile(const std::string& path);
+
+    // Scenarios and File ▸ Recent Files.
+    void openScenarioItem();
+    void saveScenarioItem();
+    void openRecentFile(const std::string& path);
+    void loadRecentFiles();
+    void rememberFile(const std::string& kind, const std::string& path);
+    void forgetFile(const std::string& path);
+    void keepRecentFiles();
+    void showRecentFiles();
+    [[nodiscard]] std::string scenarioFolder() const;
     void resolutionItem(int index);
     void helpItem(int index);
 

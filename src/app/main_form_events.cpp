@@ -11,6 +11,7 @@ namespace kelvara {
 
 void MainForm::mouseDown(const std::string& target, double x, double y, int button)
 {
+    notePress(target, x, y, button);
     if (target == "pictElev") {
         enable("chkRandom", true);
         enable("chkAddErr", true);
@@ -119,7 +120,8 @@ bool MainForm::press(const std::string& name)
 void MainForm::openOptions()
 {
     options.activate(caption("lblMAXelev"), caption("lblFTold"), caption("lblFTyoung"), shared.settings.BarWidth,
-                     shared.switches.ShowFreqDist == 1, shared.switches.ShowHorizLines == 1);
+                     shared.switches.ShowFreqDist == 1, shared.switches.ShowHorizLines == 1,
+                     shared.switches.ShowMeasuredBars == 1);
 }
 
 void MainForm::pressOptionsOk()
@@ -151,6 +153,7 @@ void MainForm::applyOptions(const OptionsApplied& applied)
     shared.settings.BarWidth = applied.barWidth;
     shared.switches.ShowHorizLines = applied.showHorizLines ? 1 : 0;
     shared.switches.ShowFreqDist = applied.showFreqDist ? 1 : 0;
+    shared.switches.ShowMeasuredBars = applied.showMeasuredBars ? 1 : 0;
     DrawElevScales();
     // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
     static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),

@@ -53,17 +53,20 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
     const int item = itemIndex(items, captions[1]);
     if (item < 0)
         return false;
-    if (top == "File" && captions[1] == "Import") {
-        const int importIndex = captions.size() == 3 ? itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) : -1;
-        if (importIndex < 0)
+    if (top == "File" && (captions[1] == "Import" || captions[1] == "Recent Files")) {
+        const int subitem = captions.size() == 3 ? itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) : -1;
+        if (subitem < 0)
             return false;
-        importItem(importIndex);
+        if (captions[1] == "Import")
+            importItem(subitem);
+        else
+            openRecentFile(captions[2]);
         return true;
     }
     if (captions.size() != 2)
         return false;
     if (top == "File")
-        fileItem(item);
+        fileItem(captions[1]);
     else if (top == "Resolution")
         resolutionItem(item);
     else if (top == "Help")
@@ -83,23 +86,36 @@ std::string MainForm::dataFolder() const
     return homeFolder();
 }
 
-void MainForm::fileItem(int index)
+void MainForm::fileItem(const std::string& caption)
 {
-    if (index == 4) {
+    if (caption == "Exit") {
         exitRequested = true;
-        return;
+    } else if (caption == "Open Scenario") {
+        openScenarioItem();
+    } else if (caption == "Save Scenario") {
+        saveScenarioItem();
+    } else if (caption == "Load Elevation File") {
+        const std::string path = host.openFile({kElevationFilter, 2, shared.AppPath});
+        if (!path.empty() && openElevationFile(path))
+            rememberFile("elevation", path);
+    } else if (caption == "Load CL Data File") {
+        const std::string path = host.openFile({kDataFilter, 2, dataFolder()});
+        if (!path.empty() && openDataFile(path))
+            rememberFile("cl", path);
     }
-    const bool elevation = index == 0;
-    const std::string path = host.openFile(elevation ? FileDialogRequest{kElevationFilter, 2, shared.AppPath}
-                                                     : FileDialogRequest{kDataFilter, 2, dataFolder()});
-    if (path.empty())
-        return;
+}
+
+bool MainForm::openElevationFile(const std::string& path)
+{
     shared.FilePath = path;
-    if (elevation) {
-        loadElevationFile(path);
-        Redraw_Elev();
-        return;
-    }
+    const bool loaded = loadElevationFile(path);
+    Redraw_Elev();
+    return loaded;
+}
+
+bool MainForm::openDataFile(const std::string& path)
+{
+    shared.FilePath = path;
     auto load = OpenDATAfile(path, shared.settings);
     if (load.ok())
         applySampleLoad(std::move(load.value()), path, "cl");
@@ -107,20 +123,27 @@ void MainForm::fileItem(int index)
         host.showMessage(loadErrorMessage(path, kCordleafTitle));
     showMeasuredStatistics();
     RETHATIplot();
+    return load.ok();
 }
 
 void MainForm::importItem(int index)
 {
+    const std::string kind = index == 0 ? "gra" : "ftz";
     const std::string path = host.openFile({index == 0 ? kGrainAgeFilter : kBinomfitFilter, 2, dataFolder()});
-    if (path.empty())
-        return;
+    if (!path.empty() && importFile(kind, path))
+        rememberFile(kind, path);
+}
+
+bool MainForm::importFile(const std::string& kind, const std::string& path)
+{
     shared.FilePath = path;
-    auto load = index == 0 ? OpenGrainAgeFile(path, shared.sample.GlassCode) : OpenBinomfitFile(path);
+    auto load = kind == "gra" ? OpenGrainAgeFile(path, shared.sample.GlassCode) : OpenBinomfitFile(path);
     if (!load.ok()) {
         host.showMessage(loadErrorMessage(path, kProgramTitle));
-        return;
+        return false;
     }
-    applyMeasuredSample(std::move(load.value()), path, index == 0 ? "gra" : "ftz");
+    applyMeasuredSample(std::move(load.value()), path, kind);
+    return true;
 }
 
 void MainForm::applyMeasuredSample(SampleLoad load, const std::string& path, const std::string& kind)
@@ -144,15 +167,16 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const s
     setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
 }
 
-void MainForm::loadElevationFile(const std::string& path)
+bool MainForm::loadElevationFile(const std::string& path)
 {
     ElevationFile loaded = shared.elevation;
     if (const auto failure
         = kelvara::loadElevationFile(loaded, path, surfaces.pictElev.width(), surfaces.pictElev.height())) {
         host.showMessage(failure->message);
-        return;
+        return false;
     }
     applyElevationFile(std::move(loaded), path);
+    return true;
 }
 
 void MainForm::applyElevationFile(ElevationFile elevation, const std::string& path)

@@ -10,13 +10,24 @@ MenuItem item(std::string caption, bool checked = false, std::vector<MenuItem> i
 
 }  // namespace
 
+std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return {MenuItem{"(empty)", false, false, {}}};
+    std::vector<MenuItem> items;
+    for (const std::string& path : paths)
+        items.push_back(item(path));
+    return items;
+}
+
 std::vector<MenuItem> mainWindowMenus()
 {
     return {
         item("File", false,
              {item("Load Elevation File"), item("Load CL Data File"),
               item("Import", false, {item("Import CL Age File"), item("Import Binomfit Data File")}), item("-"),
-              item("Exit")}),
+              item("Open Scenario"), item("Save Scenario"), item("Recent Files", false, recentFilesItems({})),
+              item("-"), item("Exit")}),
         item("Resolution", false, {item("7 layers", true), item("11 layers")}),
         item("Options"),
         item("Help", false,

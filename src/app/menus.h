@@ -16,4 +16,7 @@ struct MenuItem {
 // The menu bar: "File", "Resolution", "Options" (no items: choosing it opens the dialog), "Help".
 [[nodiscard]] std::vector<MenuItem> mainWindowMenus();
 
+// The items of File ▸ Recent Files: one per path, or a disabled "(empty)" when there is none.
+[[nodiscard]] std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths);
+
 }  // namespace kelvara

@@ -16,7 +16,8 @@ bool failsNumericCheck(const std::string& text)
 }  // namespace
 
 void OptionsForm::activate(const std::string& maxElevCaption, const std::string& oldCaption,
-                           const std::string& youngCaption, double barWidth, bool showFreqDist, bool showHorizLines)
+                           const std::string& youngCaption, double barWidth, bool showFreqDist, bool showHorizLines,
+                           bool showMeasuredBars)
 {
     fields.txtMaxElev = maxElevCaption;
     fields.txtMaxFT = oldCaption;
@@ -24,6 +25,7 @@ void OptionsForm::activate(const std::string& maxElevCaption, const std::string&
     fields.txtBarW = plainText(barWidth);
     fields.chkFreqDist = showFreqDist;
     fields.chkHorizLines = showHorizLines;
+    fields.chkMeasuredBars = showMeasuredBars;
     visible = true;
 }
 
@@ -70,7 +72,7 @@ OptionsForm::OkOutcome OptionsForm::pressOk()
 
     outcome.applied = OptionsApplied{plainText(val(fields.txtMinFT)), plainText(val(fields.txtMaxFT)),
                                      plainText(val(fields.txtMaxElev)), val(fields.txtBarW), fields.chkFreqDist,
-                                     fields.chkHorizLines};
+                                     fields.chkHorizLines, fields.chkMeasuredBars};
     visible = false;
     return outcome;
 }

@@ -15,6 +15,8 @@ struct OptionsFields {
     std::string txtBarW;
     bool chkFreqDist = false;
     bool chkHorizLines = true;
+    // The measured sample behind the synthetic bars; no check of its own.
+    bool chkMeasuredBars = false;
 };
 
 // The values OK applies when every check has passed; captions are the decimal text of each value.
@@ -25,6 +27,7 @@ struct OptionsApplied {
     double barWidth = 0;
     bool showFreqDist = false;
     bool showHorizLines = true;
+    bool showMeasuredBars = false;
 };
 
 // The Options dialog without a toolkit: refilled on every activation, checked field by field on
@@ -33,7 +36,7 @@ class OptionsForm {
 public:
     // Fills the fields from the main window's captions and the shared switches.
     void activate(const std::string& maxElevCaption, const std::string& oldCaption, const std::string& youngCaption,
-                  double barWidth, bool showFreqDist, bool showHorizLines);
+                  double barWidth, bool showFreqDist, bool showHorizLines, bool showMeasuredBars = false);
 
     struct OkOutcome {
         std::optional<OptionsApplied> applied;  // set when every check passed

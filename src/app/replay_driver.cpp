@@ -101,6 +101,18 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
             form.formClick();
         return {};
     }
+    if (event == "drag") {
+        if (arguments != 3 || (words[1] != "pictElev" && words[1] != "pictProf"))
+            return "drag takes pictElev|pictProf X Y";
+        const auto x = parseNumber(words[2]);
+        const auto y = parseNumber(words[3]);
+        if (!x || !y)
+            return "drag takes numbers X Y";
+        // A move with the left button held since the last click on that picture.
+        if (!form.mouseMove(words[1], *x, *y))
+            m_ignored.push_back("drag " + words[1]);
+        return {};
+    }
     if (event == "menu") {
         if (arguments < 1)
             return "menu takes the captions of an item";
@@ -158,7 +170,8 @@ std::string ReplaySession::runOptions(const std::vector<std::string>& words)
     OptionsFields& fields = form.options.fields;
     std::map<std::string, std::string*> texts{{"txtMinFT", &fields.txtMinFT}, {"txtMaxFT", &fields.txtMaxFT},
                                               {"txtBarW", &fields.txtBarW}, {"txtMaxElev", &fields.txtMaxElev}};
-    std::map<std::string, bool*> checks{{"chkFreqDist", &fields.chkFreqDist}, {"chkHorizLines", &fields.chkHorizLines}};
+    std::map<std::string, bool*> checks{{"chkFreqDist", &fields.chkFreqDist}, {"chkHorizLines", &fields.chkHorizLines},
+                                     {"chkMeasuredBars", &fields.chkMeasuredBars}};
     for (std::size_t index = 1; index + 1 < words.size(); ++index) {
         const std::size_t equals = words[index].find('=');
         if (equals == std::string::npos)

@@ -106,7 +106,8 @@ nlohmann::json formJson(const MainForm& form)
         {"options",
          {{"visible", form.options.visible}, {"txtMaxElev", fields.txtMaxElev},
           {"txtMaxFT", fields.txtMaxFT}, {"txtMinFT", fields.txtMinFT}, {"txtBarW", fields.txtBarW},
-          {"chkFreqDist", fields.chkFreqDist}, {"chkHorizLines", fields.chkHorizLines}}},
+          {"chkFreqDist", fields.chkFreqDist}, {"chkHorizLines", fields.chkHorizLines},
+          {"chkMeasuredBars", fields.chkMeasuredBars}}},
         {"focus", form.options.focus},
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
     };

@@ -51,6 +51,7 @@ Scenario scenarioOf(const MainForm& form)
     scenario.BarWidth = form.shared.settings.BarWidth;
     scenario.ShowHorizLines = form.shared.switches.ShowHorizLines;
     scenario.ShowFreqDist = form.shared.switches.ShowFreqDist;
+    scenario.ShowMeasuredBars = form.shared.switches.ShowMeasuredBars;
     scenario.elevationFile = form.elevationFilePath;
     scenario.dataFile = form.dataFilePath;
     scenario.dataKind = form.dataFileKind;
@@ -110,7 +111,7 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
         model.SelAge = {};
     }
     form.shared.settings.BarWidth = scenario.BarWidth;
-    form.shared.switches = DisplaySwitches{scenario.ShowHorizLines, scenario.ShowFreqDist};
+    form.shared.switches = DisplaySwitches{scenario.ShowHorizLines, scenario.ShowFreqDist, scenario.ShowMeasuredBars};
     if (elevation)
         form.applyElevationFile(std::move(*elevation), elevationPath);
     for (const char* label : {"lblFTyoung", "lblFTyoung2"})

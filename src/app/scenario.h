@@ -29,6 +29,8 @@ struct Scenario {
     // The display switches, 0 or 1.
     int ShowHorizLines = 1;
     int ShowFreqDist = 0;
+    // Kept since the red bars came; a file without it shows none.
+    int ShowMeasuredBars = 0;
     // "" when no file was loaded; the sample's reader by its kind ("cl", "gra", "ftz").
     std::string elevationFile;
     std::string dataFile;

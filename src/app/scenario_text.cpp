@@ -118,6 +118,8 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
     scenario.BarWidth = number("BarWidth", 1, 1e9);
     scenario.ShowHorizLines = static_cast<int>(number("ShowHorizLines", 0, 1));
     scenario.ShowFreqDist = static_cast<int>(number("ShowFreqDist", 0, 1));
+    if (m_root.contains("ShowMeasuredBars"))
+        scenario.ShowMeasuredBars = static_cast<int>(number("ShowMeasuredBars", 0, 1));
     scenario.elevationFile = text("elevation_file");
     scenario.dataFile = text("data_file");
     scenario.dataKind = text("data_kind");
@@ -135,6 +137,8 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
         return "lblMAXelev must be a positive number";
     if (scenario.ShowHorizLines != m_root.at("ShowHorizLines") || scenario.ShowFreqDist != m_root.at("ShowFreqDist"))
         return "ShowHorizLines and ShowFreqDist must be 0 or 1";
+    if (scenario.ShowMeasuredBars != m_root.value("ShowMeasuredBars", Json(0)))
+        return "ShowMeasuredBars must be 0 or 1";
     if (!scenario.dataFile.empty() && !isSampleKind(scenario.dataKind))
         return "data_kind must be cl, gra or ftz";
     return std::nullopt;
@@ -166,6 +170,9 @@ std::string scenarioText(const Scenario& scenario)
     root["BarWidth"] = scenario.BarWidth;
     root["ShowHorizLines"] = scenario.ShowHorizLines;
     root["ShowFreqDist"] = scenario.ShowFreqDist;
+    // Written only when on: a scenario without the red bars stays the file it always was.
+    if (scenario.ShowMeasuredBars != 0)
+        root["ShowMeasuredBars"] = scenario.ShowMeasuredBars;
     root["elevation_file"] = scenario.elevationFile;
     root["data_file"] = scenario.dataFile;
     root["data_kind"] = scenario.dataKind;

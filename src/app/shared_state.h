@@ -26,6 +26,9 @@ struct SharedState {
     ElevationFile elevation;
     DisplaySwitches switches;
     AgeConstants constants;
+    // The file that keeps File ▸ Recent Files between runs; "" keeps the list for this run only,
+    // as the replay driver and the tests do.
+    std::string RecentFilesPath;
 };
 
 }  // namespace kelvara

@@ -35,6 +35,7 @@ void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
     else
         host.showMessage(loadErrorMessage(shared.FilePath, kCordleafTitle));
     showMeasuredStatistics();
+    loadRecentFiles();
 }
 
 void MainForm::formLoad()

@@ -8,6 +8,8 @@ struct DisplaySwitches {
     int ShowHorizLines = 1;
     // 1: the frequency curves of the elevation curve and of the hypsometry.
     int ShowFreqDist = 0;
+    // 1: the measured sample in red behind the synthetic bars of the histogram.
+    int ShowMeasuredBars = 0;
 };
 
 }  // namespace kelvara

@@ -63,6 +63,9 @@ void FormCanvas::createPlots()
         connect(plot, &PlotWidget::pressed, this, [this, plotName](double x, double y, int button) {
             emit plotPressed(plotName, x, y, button);
         });
+        connect(plot, &PlotWidget::dragged, this,
+                [this, plotName](double x, double y) { emit plotDragged(plotName, x, y); });
+        connect(plot, &PlotWidget::released, this, [this, plotName] { emit plotReleased(plotName); });
         m_plots[name] = plot;
     }
     // The main plots lie over the narrow scale bars where their edges meet.

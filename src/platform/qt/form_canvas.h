@@ -32,6 +32,8 @@ public:
 
 signals:
     void plotPressed(const QString& name, double xTwips, double yTwips, int button);
+    void plotDragged(const QString& name, double xTwips, double yTwips);
+    void plotReleased(const QString& name);
     void backgroundPressed(double xTwips, double yTwips, int button);
     // A click on a label that answers clicks (the pop-up labels of the profile plot).
     void labelClicked(const QString& name);

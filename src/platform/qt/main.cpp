@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "app/recent_files.h"
 #include "app/shared_state.h"
 #include "platform/paths.h"
 #include "platform/qt/main_window.h"
@@ -84,6 +85,8 @@ int showWindow(int argc, char** argv, Clock::time_point start)
     QApplication::setApplicationName(QStringLiteral("Kelvara"));
     QApplication::setDesktopFileName(QStringLiteral("kelvara"));
     kelvara::SharedState shared;
+    // Only the desktop window keeps File ▸ Recent Files between runs; screenshots do not.
+    shared.RecentFilesPath = kelvara::defaultRecentFilesPath();
     kelvara::QtHost host;
     kelvara::MainForm form(shared, host);
     form.startUp(kelvara::programFolder());

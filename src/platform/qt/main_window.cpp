@@ -67,6 +67,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     m_help = new HelpView(form, this);
 
     connect(m_canvas, &FormCanvas::plotPressed, this, &MainWindow::pressPlot);
+    connect(m_canvas, &FormCanvas::plotDragged, this, &MainWindow::dragPlot);
+    connect(m_canvas, &FormCanvas::plotReleased, this, [this] { m_form.mouseUp(); });
     connect(m_canvas, &FormCanvas::backgroundPressed, this, [this](double x, double y, int button) {
         handle([&] {
             m_form.mouseDown("form", x, y, button);
@@ -130,6 +132,11 @@ void MainWindow::pressPlot(const QString& name, double x, double y, int button)
     handle([&] { m_form.mouseDown(name.toStdString(), x, y, button); });
     if (button == 2)
         presentOptions();
+}
+
+void MainWindow::dragPlot(const QString& name, double x, double y)
+{
+    handle([&] { m_form.mouseMove(name.toStdString(), x, y); });
 }
 
 void MainWindow::chooseMenu(const QStringList& captions)

@@ -38,6 +38,7 @@ private:
     // Runs one event of the form, then refreshes the window (or closes it when the form asks).
     void handle(const std::function<void()>& formEvent);
     void pressPlot(const QString& name, double x, double y, int button);
+    void dragPlot(const QString& name, double x, double y);
     void chooseMenu(const QStringList& captions);
     void presentOptions();
     void followWindowHeight();

@@ -34,6 +34,20 @@ void visitItems(const std::vector<MenuItem>& items, const QStringList& path,
     }
 }
 
+QStringList captionsOf(const std::vector<MenuItem>& items)
+{
+    QStringList captions;
+    for (const MenuItem& item : items)
+        captions.append(QString::fromStdString(item.caption));
+    return captions;
+}
+
+// Whether captions lead to an item inside the menu that path leads to.
+bool isBelow(const QStringList& captions, const QStringList& path)
+{
+    return captions.size() > path.size() && captions.mid(0, path.size()) == path;
+}
+
 int mnemonicPosition(const QString& caption, const QString& used)
 {
     auto free = [&](int index) {
@@ -93,6 +107,7 @@ MenuBarBinding::MenuBarBinding(QMenuBar& menuBar, const std::vector<MenuItem>& m
 
 void MenuBarBinding::addItems(QMenu& menu, const std::vector<MenuItem>& items, const QStringList& path)
 {
+    m_submenus.push_back({path, &menu, captionsOf(items)});
     const bool checkable = std::any_of(items.begin(), items.end(), [](const MenuItem& item) { return item.checked; });
     QString used;
     for (const MenuItem& item : items) {
@@ -125,8 +140,29 @@ QAction* MenuBarBinding::addAction(QAction* action, const QStringList& captions)
     return action;
 }
 
+void MenuBarBinding::rebuildChangedMenus(const std::vector<MenuItem>& menus)
+{
+    visitItems(menus, {}, [&](const MenuItem& item, const QStringList& captions) {
+        const auto built = std::find_if(m_submenus.begin(), m_submenus.end(),
+                                        [&](const Submenu& submenu) { return submenu.captions == captions; });
+        if (built == m_submenus.end() || built->items == captionsOf(item.items))
+            return;
+        QMenu* menu = built->menu;
+        std::erase_if(m_entries, [&](const Entry& entry) { return isBelow(entry.captions, captions); });
+        for (const Submenu& nested : m_submenus)
+            if (isBelow(nested.captions, captions))
+                delete nested.menu;
+        std::erase_if(m_submenus, [&](const Submenu& submenu) {
+            return submenu.captions == captions || isBelow(submenu.captions, captions);
+        });
+        menu->clear();
+        addItems(*menu, item.items, captions);
+    });
+}
+
 void MenuBarBinding::refresh(const std::vector<MenuItem>& menus)
 {
+    rebuildChangedMenus(menus);
     visitItems(menus, {}, [&](const MenuItem& item, const QStringList& captions) {
         const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
                                         [&](const Entry& candidate) { return candidate.captions == captions; });

@@ -20,7 +20,8 @@ class MenuBarBinding : public QObject {
 public:
     MenuBarBinding(QMenuBar& menuBar, const std::vector<MenuItem>& menus);
 
-    // Sets every action's check mark and enabled state from the form's menus.
+    // Sets every action's check mark and enabled state from the form's menus; a menu whose items
+    // are no longer the ones it shows (File ▸ Recent Files) is built again first.
     void refresh(const std::vector<MenuItem>& menus);
 
 signals:
@@ -32,10 +33,18 @@ private:
         QStringList captions;
         QAction* action;
     };
+    // A menu with the captions leading to it and the captions of the items it was built with.
+    struct Submenu {
+        QStringList captions;
+        QMenu* menu;
+        QStringList items;
+    };
     void addItems(QMenu& menu, const std::vector<MenuItem>& items, const QStringList& path);
     QAction* addAction(QAction* action, const QStringList& captions);
+    void rebuildChangedMenus(const std::vector<MenuItem>& menus);
 
     std::vector<Entry> m_entries;
+    std::vector<Submenu> m_submenus;
 };
 
 // The caption with an "&" before its first letter that is not yet in used, preferring the first

@@ -54,6 +54,8 @@ OptionsDialog::OptionsDialog(MainForm& form, QWidget* parent) : QDialog(parent),
     addTextBox(*ages, "Minimum FT age:", "txtMinFT", &OptionsFields::txtMinFT);
     auto* bins = new QFormLayout(addFrame(*layout, "Grain age distribution"));
     addTextBox(*bins, "Width of bins:", "txtBarW", &OptionsFields::txtBarW);
+    bins->addRow(addCheckBox("chkMeasuredBars", "Show the measured sample behind the bars",
+                             &OptionsFields::chkMeasuredBars));
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = addButton(*buttons, "cmdOK", "OK", QDialogButtonBox::AcceptRole);

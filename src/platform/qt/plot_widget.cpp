@@ -46,4 +46,18 @@ void PlotWidget::mousePressEvent(QMouseEvent* event)
     emit pressed(twips.x(), twips.y(), button);
 }
 
+void PlotWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPointF twips = toTwips(event->position());
+    emit dragged(twips.x(), twips.y());
+}
+
+void PlotWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit released();
+}
+
 }  // namespace kelvara

@@ -21,10 +21,15 @@ public:
 signals:
     // button 1 = left, 2 = right.
     void pressed(double xTwips, double yTwips, int button);
+    // The pointer moved with the left button held; the point may lie outside the plot.
+    void dragged(double xTwips, double yTwips);
+    void released();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const Surface& m_surface;

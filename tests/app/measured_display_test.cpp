@@ -1,0 +1,127 @@
+// The central and pooled age under the data column, and the measured sample in red behind the
+// synthetic bars.
+#include <cstdio>
+
+#include "data/age_summary.h"
+#include "plots/palette.h"
+#include "replay_fixture.h"
+
+namespace kelvara {
+namespace {
+
+using MeasuredDisplayTest = ReplayTest;
+
+const std::string kShare = KELVARA_BUILD_SHARE;
+
+// The captions the block must show for the sample the session holds now.
+MeasuredAgeCaptions expectedCaptions(const MainForm& form)
+{
+    return measuredAgeCaptions(summarizeAges(form.shared.sample, form.shared.settings, form.shared.constants));
+}
+
+// The filled light red boxes of a plot's display list.
+int redBoxes(const nlohmann::json& surface)
+{
+    char red[8];
+    std::snprintf(red, sizeof red, "#%06x", qbColor(colors::kMeasured) & 0xFFFFFFu);
+    int count = 0;
+    for (const auto& operation : surface["operations"])
+        if (operation["op"] == "line" && operation["kind"] == "BF" && operation["color"] == red)
+            ++count;
+    return count;
+}
+
+TEST_F(MeasuredDisplayTest, TheBlockShowsTheSampleFromStartUpAndAfterEachLoad)
+{
+    const auto dumps = replay("dump\n"
+                              "dialog \"" + kShare + "/demo-apatite.apa\"\nmenu File \"Load CL Data File\"\ndump\n"
+                              "dialog missing.zir\nmenu File \"Load CL Data File\"\ndump\n"
+                              "dialog \"" + kShare + "/demo-binomfit.ftz\"\nmenu File Import \"Import Binomfit Data File\"\ndump\n");
+    const auto& start = dumps[0]["captions"];
+    EXPECT_EQ(start["lblCentralTitle"], "Central age:");
+    EXPECT_EQ(start["lblPooledTitle"], "Pooled age:");
+    EXPECT_NE(start["lblDATcentral"], "");
+    EXPECT_NE(start["lblDATpooled"], "");
+    EXPECT_NE(dumps[1]["captions"]["lblDATcentral"], start["lblDATcentral"]);
+    // A failed load keeps the sample, and with it the block.
+    EXPECT_EQ(dumps[2]["captions"]["lblDATcentral"], dumps[1]["captions"]["lblDATcentral"]);
+    EXPECT_EQ(dumps[2]["captions"]["lblDATpooled"], dumps[1]["captions"]["lblDATpooled"]);
+    const MeasuredAgeCaptions now = expectedCaptions(m_session->form);
+    EXPECT_EQ(dumps[3]["captions"]["lblDATcentral"], now.lblDATcentral);
+    EXPECT_EQ(dumps[3]["captions"]["lblDATpooled"], now.lblDATpooled);
+    EXPECT_NE(now.lblDATcentral, dumps[1]["captions"]["lblDATcentral"]);
+}
+
+TEST_F(MeasuredDisplayTest, TheBlockLiesInsideTheWindowAtBothHeights)
+{
+    const auto dumps = replay("dump\npress cmdAddNoise\ndump\n");
+    for (const auto& dump : dumps)
+        for (const char* label : {"lblCentralTitle", "lblPooledTitle", "lblDATcentral", "lblDATpooled"})
+            EXPECT_TRUE(dump["controls"][label]["visible"]) << label;
+    for (const char* label : {"lblCentralTitle", "lblPooledTitle", "lblDATcentral", "lblDATpooled"}) {
+        const Label& place = m_session->form.labels.at(label);
+        EXPECT_LE(place.top + place.height, 6480) << label;  // above the band's check boxes
+        EXPECT_GE(place.top, 6015) << label;                  // below "Data file:"
+    }
+}
+
+TEST_F(MeasuredDisplayTest, ACompositeSampleAndAStartWithoutSampleShowABlankBlock)
+{
+    auto dumps = replay("dialog \"" KELVARA_FIXTURES "/data/composite.gra\"\nmenu File Import \"Import CL Age File\"\ndump\n");
+    ASSERT_TRUE(dumps[0]["messages"].empty());
+    EXPECT_EQ(dumps[0]["captions"]["lblDATcentral"], "");
+    EXPECT_EQ(dumps[0]["captions"]["lblDATpooled"], "");
+    dumps = replay("start \"" + kShare + "\" missing.zir\ndump\n");
+    EXPECT_EQ(dumps[0]["captions"]["lblDATcentral"], "");
+    EXPECT_EQ(dumps[0]["captions"]["lblDATpooled"], "");
+}
+
+TEST_F(MeasuredDisplayTest, CaptionsPutTheDispersionInBracketsAndBlankWhatIsAbsent)
+{
+    AgeSummary summary;
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral, "");
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "");
+    CentralAge central;
+    central.t = 61.234;
+    central.se = 4.5;
+    central.disp = 0.234;
+    central.dispSE = 0.031;
+    summary.central = central;
+    summary.pooled = PooledAge{58.9, 2.125};
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral, "61.23 \xC2\xB1 4.5 (23.4 %)");
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "58.9 \xC2\xB1 2.13");
+}
+
+TEST_F(MeasuredDisplayTest, TheRedBarsAreOffByDefaultAndFollowTheOptionsSwitch)
+{
+    const auto dumps = replay("click pictElev 1500 800\ndump surfaces\n"
+                              "options chkMeasuredBars=1 ok\ndump surfaces\n"
+                              "menu Options\ndump\n"
+                              "options chkMeasuredBars=0 ok\ndump surfaces\n");
+    EXPECT_FALSE(dumps[0]["options"]["chkMeasuredBars"]);
+    EXPECT_EQ(redBoxes(dumps[0]["surfaces"]["pictDist"]), 0);
+    EXPECT_GT(redBoxes(dumps[1]["surfaces"]["pictDist"]), 0);
+    EXPECT_TRUE(dumps[1]["messages"].empty());
+    EXPECT_TRUE(dumps[2]["options"]["chkMeasuredBars"]);
+    EXPECT_EQ(dumps[3]["surfaces"]["pictDist"], dumps[0]["surfaces"]["pictDist"]);
+    // The switch changes no caption of the synthetic column.
+    EXPECT_EQ(dumps[1]["captions"]["lblSynMean"], dumps[0]["captions"]["lblSynMean"]);
+}
+
+TEST_F(MeasuredDisplayTest, WithTheSwitchOnALoadedSampleRedrawsItsBars)
+{
+    const auto dumps = replay("click pictElev 1500 800\noptions txtMinFT=0 txtMaxFT=400 chkMeasuredBars=1 ok\ndump surfaces\n"
+                              "dialog \"" + kShare + "/demo-apatite.apa\"\nmenu File \"Load CL Data File\"\ndump surfaces\n");
+    EXPECT_NE(dumps[1]["surfaces"]["pictDist"], dumps[0]["surfaces"]["pictDist"]);
+    EXPECT_GT(redBoxes(dumps[1]["surfaces"]["pictDist"]), 0);
+}
+
+TEST_F(MeasuredDisplayTest, BeforeTheFirstSynthesisTheSwitchDrawsNothing)
+{
+    const auto dumps = replay("dump surfaces\noptions chkMeasuredBars=1 cancel\ndump surfaces\n");
+    EXPECT_EQ(dumps[1]["surfaces"]["pictDist"], dumps[0]["surfaces"]["pictDist"]);
+    EXPECT_EQ(redBoxes(dumps[1]["surfaces"]["pictDist"]), 0);
+}
+
+}  // namespace
+}  // namespace kelvara

@@ -1,0 +1,248 @@
+// File ▸ Open Scenario, Save Scenario and Recent Files, driven as the user drives them.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/paths.h"
+#include "replay_fixture.h"
+
+namespace kelvara {
+namespace {
+
+const std::string kShare = KELVARA_BUILD_SHARE;
+
+// A session with clicks on both plots, the other resolution, the Options and the red bars.
+const char* const kShaping = "click pictElev 1500 800\nclick pictProf 900 1200\nmenu Resolution \"11 layers\"\n"
+                             "click pictProf 2000 430\n"
+                             "options txtMinFT=80 txtMaxFT=230 txtBarW=5 chkMeasuredBars=1 ok\n"
+                             "click pictElev 2600 1700\n";
+
+template <class Array>
+bool sameBits(const Array& a, const Array& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+
+class ScenarioMenuTest : public ReplayTest {
+protected:
+    std::string path(const std::string& name) const { return (m_home / name).string(); }
+
+    std::string dialog(const std::string& name) const { return "dialog \"" + path(name) + "\"\n"; }
+
+    // Runs more events in the session of the last replay.
+    std::vector<nlohmann::json> continueReplay(const std::string& script)
+    {
+        std::ostringstream out;
+        EXPECT_EQ(m_session->run(parseReplayScript(script, "more.replay").value(), out), "");
+        std::vector<nlohmann::json> dumps;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);)
+            dumps.push_back(nlohmann::json::parse(line));
+        return dumps;
+    }
+
+    // The captions of File ▸ Recent Files, in menu order.
+    std::vector<std::string> recentItems() const
+    {
+        std::vector<std::string> captions;
+        for (const MenuItem& menu : m_session->form.menus)
+            if (menu.caption == "File")
+                for (const MenuItem& item : menu.items)
+                    if (item.caption == "Recent Files")
+                        for (const MenuItem& entry : item.items)
+                            captions.push_back(entry.caption);
+        return captions;
+    }
+
+    // Everything a reopened scenario decides, for comparing two sessions.
+    static nlohmann::json shown(const nlohmann::json& dump)
+    {
+        nlohmann::json captions = dump["captions"];
+        for (const char* popup : {"lblJustAge", "lblJustElev"})
+            captions.erase(popup);
+        return {{"captions", captions}, {"model", dump["model"]}, {"pictDist", dump["surfaces"]["pictDist"]},
+                {"pictProf", dump["surfaces"]["pictProf"]}, {"pictRethati", dump["surfaces"]["pictRethati"]}};
+    }
+};
+
+TEST_F(ScenarioMenuTest, SavingAndReopeningThroughTheMenusRestoresTheSyntheticSampleBitForBit)
+{
+    const auto saved = replay(std::string(kShaping) + dialog("shaped.json") + "menu File \"Save Scenario\"\ndump surfaces\n");
+    EXPECT_TRUE(saved[0]["messages"].empty());
+    const SynthesisModel model = m_session->form.model;
+    ASSERT_TRUE(model.synthesized);
+
+    const auto reopened
+        = replay("click pictElev 500 500\n" + dialog("shaped.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
+    EXPECT_TRUE(reopened[0]["messages"].empty());
+    const SynthesisModel& again = m_session->form.model;
+    EXPECT_TRUE(sameBits(model.SyntAge, again.SyntAge));
+    EXPECT_TRUE(sameBits(model.GrainElev, again.GrainElev));
+    EXPECT_TRUE(sameBits(model.SelAge, again.SelAge));
+    EXPECT_EQ(model.Nsel, again.Nsel);
+    EXPECT_EQ(shown(reopened[0]), shown(saved[0]));
+    EXPECT_EQ(m_session->form.shared.switches.ShowMeasuredBars, 1);
+    EXPECT_EQ(recentItems(), std::vector<std::string>{path("shaped.json")});
+}
+
+TEST_F(ScenarioMenuTest, TheDialogsOfferScenarioFilesFromTheDataFolder)
+{
+    const auto dumps = replay("dialog cancel\nmenu File \"Save Scenario\"\ndialog cancel\nmenu File \"Open Scenario\"\ndump\n");
+    const auto& dialogs = dumps[0]["dialogs"];
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0]["kind"], "save");
+    EXPECT_EQ(dialogs[1]["kind"], "open");
+    for (const auto& shownDialog : dialogs) {
+        EXPECT_EQ(shownDialog["filter"], "All Files (*.*)|*.*|Scenario Files (*.json)|*.json");
+        EXPECT_EQ(shownDialog["filter_index"], 2);
+        EXPECT_EQ(shownDialog["start_folder"], m_home.string());
+    }
+    EXPECT_EQ(m_session->host.dialogs[0].suggestedName, "scenario.json");
+    EXPECT_TRUE(dumps[0]["messages"].empty());
+    EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
+    EXPECT_FALSE(dumps[0]["menus"]["(empty)"]["enabled"]);
+}
+
+TEST_F(ScenarioMenuTest, TheNextDialogStartsInTheFolderOfTheLastScenario)
+{
+    std::filesystem::create_directories(m_home / "work");
+    const auto dumps = replay(dialog("work/a.json") + "menu File \"Save Scenario\"\ndialog cancel\n"
+                              "menu File \"Open Scenario\"\ndump\n");
+    EXPECT_EQ(dumps[0]["dialogs"][1]["start_folder"], path("work"));
+}
+
+struct BadScenario {
+    const char* name;
+    std::string text;  // "" with folder: a folder in its place
+    bool folder = false;
+    // The file at fault and the title of its message.
+    std::string faulty = "bad.json";
+    std::string title = "Kelvara";
+};
+
+void PrintTo(const BadScenario& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadScenarioMenuTest : public ScenarioMenuTest, public testing::WithParamInterface<BadScenario> {};
+
+TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
+{
+    const BadScenario& bad = GetParam();
+    if (bad.folder)
+        std::filesystem::create_directories(m_home / "bad.json");
+    else
+        std::ofstream(m_home / "bad.json", std::ios::binary) << bad.text;
+    const auto dumps
+        = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
+    ASSERT_EQ(dumps[1]["messages"].size(), 1u);
+    EXPECT_EQ(dumps[1]["messages"][0]["title"], bad.title);
+    EXPECT_EQ(dumps[1]["messages"][0]["text"],
+              "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.");
+    EXPECT_EQ(dumps[1]["captions"], dumps[0]["captions"]);
+    EXPECT_EQ(dumps[1]["model"], dumps[0]["model"]);
+    EXPECT_EQ(dumps[1]["surfaces"], dumps[0]["surfaces"]);
+    EXPECT_EQ(dumps[1]["options"], dumps[0]["options"]);
+    EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
+}
+
+// A scenario that reopens, with one line replaced.
+std::string scenarioWith(const std::string& line, const std::string& replacement)
+{
+    std::string text = "{\n  \"format\": \"Kelvara scenario\",\n  \"version\": 1,\n  \"resolution\": 7,\n"
+                       "  \"ElevNode\": [0,0,482,964,1446,1928,2410,2892,0,0,0],\n"
+                       "  \"ProfNode\": [0,0,482,964,1446,1928,2410,2892,0,0,0],\n"
+                       "  \"ElevClick\": [0,0],\n  \"ProfClick\": [0,0],\n  \"synthesized\": true,\n"
+                       "  \"lblFTyoung\": \"100\",\n  \"lblFTold\": \"200\",\n  \"lblMAXelev\": \"3000\",\n"
+                       "  \"BarWidth\": 10,\n  \"ShowHorizLines\": 1,\n  \"ShowFreqDist\": 0,\n"
+                       "  \"elevation_file\": \"\",\n  \"data_file\": \"\",\n  \"data_kind\": \"\"\n}\n";
+    const std::size_t at = text.find(line);
+    return at == std::string::npos ? text : text.replace(at, line.size(), replacement);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadScenarioMenuTest,
+    testing::Values(BadScenario{"empty", ""}, BadScenario{"blank", " \n\n"},
+                    BadScenario{"truncated", scenarioWith("", "").substr(0, 200)},
+                    BadScenario{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                    BadScenario{"not_an_object", "[1, 2, 3]"},
+                    BadScenario{"oversized", std::string(17 * 1024 * 1024, ' ') + scenarioWith("", "")},
+                    BadScenario{"folder", "", true},
+                    BadScenario{"resolution_nine", scenarioWith("\"resolution\": 7", "\"resolution\": 9")},
+                    BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999")},
+                    BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\"")},
+                    BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,")},
+                    BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\",")},
+                    BadScenario{"missing_data_file", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
+                                                                  "\"data_file\": \"gone.zir\",\n  \"data_kind\": \"cl\""),
+                                false, "gone.zir", "CORDLEAF"}),
+    [](const testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });
+
+TEST_F(ScenarioMenuTest, AFileWithoutTheRedBarsKeyOpensWithThemOff)
+{
+    std::ofstream(m_home / "plain.json") << scenarioWith("", "");
+    const auto dumps = replay("options chkMeasuredBars=1 ok\n" + dialog("plain.json") + "menu File \"Open Scenario\"\nmenu Options\ndump\n");
+    EXPECT_TRUE(dumps[0]["messages"].empty());
+    EXPECT_FALSE(dumps[0]["options"]["chkMeasuredBars"]);
+    EXPECT_EQ(recentItems(), std::vector<std::string>{path("plain.json")});
+}
+
+TEST_F(ScenarioMenuTest, RecentFilesListsWhatWasOpenedNewestFirstAndReopensIt)
+{
+    std::filesystem::copy_file(joinPath(kShare, "gurktal.csv"), m_home / "hills.csv");
+    std::filesystem::copy_file(joinPath(kShare, "demo-apatite.apa"), m_home / "sample.apa");
+    std::filesystem::copy_file(joinPath(kShare, "demo-ages.gra"), m_home / "ages.gra");
+    const auto dumps = replay(std::string(kShaping) + dialog("kept.json") + "menu File \"Save Scenario\"\n"
+                              + dialog("hills.csv") + "menu File \"Load Elevation File\"\n" + dialog("sample.apa")
+                              + "menu File \"Load CL Data File\"\n" + dialog("ages.gra")
+                              + "menu File Import \"Import CL Age File\"\ndump surfaces\n"
+                              "click pictProf 300 300\n"
+                              "menu File \"Recent Files\" \"" + path("kept.json") + "\"\ndump surfaces\n"
+                              "menu File \"Recent Files\" \"" + path("sample.apa") + "\"\ndump\n");
+    EXPECT_TRUE(dumps[2]["messages"].empty());
+    // The scenario's own sample replaced the imported one; reopening the data file takes it again.
+    EXPECT_EQ(dumps[2]["captions"]["lblDATfile"], path("sample.apa"));
+    EXPECT_EQ(recentItems(),
+              (std::vector<std::string>{path("sample.apa"), path("kept.json"), path("ages.gra"), path("hills.csv")}));
+    EXPECT_EQ(shown(dumps[1])["model"]["SyntAge"].size(), 100u);
+    // The scenario brought back the synthesis the click had changed.
+    EXPECT_EQ(dumps[1]["model"]["SyntAge"], replay(std::string(kShaping) + "dump\n")[0]["model"]["SyntAge"]);
+}
+
+TEST_F(ScenarioMenuTest, AnEntryThatNoLongerLoadsShowsItsMessageAndLeavesTheList)
+{
+    std::filesystem::copy_file(joinPath(kShare, "demo-apatite.apa"), m_home / "sample.apa");
+    const auto before = replay(dialog("a.json") + "menu File \"Save Scenario\"\n" + dialog("sample.apa")
+                               + "menu File \"Load CL Data File\"\ndump surfaces\n");
+    ASSERT_EQ(recentItems(), (std::vector<std::string>{path("sample.apa"), path("a.json")}));
+    std::filesystem::remove(m_home / "sample.apa");
+    std::ofstream(m_home / "a.json") << "{ broken";
+    const auto after = continueReplay("menu File \"Recent Files\" \"" + path("sample.apa") + "\"\n"
+                                      "menu File \"Recent Files\" \"" + path("a.json") + "\"\ndump surfaces\n");
+    const auto& messages = after[0]["messages"];
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0]["title"], "CORDLEAF");
+    EXPECT_EQ(messages[0]["text"],
+              "Error occurred while trying to load file: " + path("sample.apa") + " , please retry or check the file.");
+    EXPECT_EQ(messages[1]["title"], "Kelvara");
+    EXPECT_EQ(messages[1]["text"],
+              "Error occurred while trying to load file: " + path("a.json") + " , please retry or check the file.");
+    EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
+    EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
+    EXPECT_EQ(after[0]["model"], before[0]["model"]);
+    EXPECT_EQ(after[0]["surfaces"], before[0]["surfaces"]);
+}
+
+TEST_F(ScenarioMenuTest, TheReplayNeverTouchesTheConfigFolder)
+{
+    setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    replay(dialog("a.json") + "menu File \"Save Scenario\"\n" + dialog("a.json") + "menu File \"Open Scenario\"\ndump\n");
+    EXPECT_EQ(recentItems(), std::vector<std::string>{path("a.json")});
+    EXPECT_FALSE(std::filesystem::exists(m_home / "config"));
+    EXPECT_FALSE(std::filesystem::exists(m_home / ".config"));
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace kelvara
