@@ -23,7 +23,7 @@ namespace kelvara {
 struct AgeSummary;
 
 // The captions of the "Central age:" / "Pooled age:" rows: the central age with its error and,
-// in brackets, the dispersion in percent; the pooled age with its error. "" where absent.
+// in brackets, the dispersion in whole percent; the pooled age with its error. "" where absent.
 struct MeasuredAgeCaptions {
     std::string lblDATcentral;
     std::string lblDATpooled;

@@ -2,19 +2,17 @@
 // age, and the sample in red behind the synthetic bars.
 #include "app/main_form.h"
 #include "data/age_summary.h"
+#include "platform/numbers.h"
 
 namespace kelvara {
 
 MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary)
 {
-    // The dispersion's own error would not fit the row; kelvara-cli stats gives it.
-    AgeSummary withoutDispersionError = summary;
-    if (withoutDispersionError.central)
-        withoutDispersionError.central->dispSE.reset();
-    const AgeSummaryCaptions captions = ageSummaryCaptions(withoutDispersionError);
+    const AgeSummaryCaptions captions = ageSummaryCaptions(summary);
     MeasuredAgeCaptions result;
-    if (!captions.centralAge.empty())
-        result.lblDATcentral = captions.centralAge + " (" + captions.dispersion + ")";
+    // The dispersion in whole percent keeps the row short; kelvara-cli stats gives it with its error.
+    if (summary.central)
+        result.lblDATcentral = captions.centralAge + " (" + formatMask(100 * summary.central->disp, "0") + " %)";
     result.lblDATpooled = captions.pooledAge;
     return result;
 }

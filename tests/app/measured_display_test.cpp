@@ -88,7 +88,7 @@ TEST_F(MeasuredDisplayTest, CaptionsPutTheDispersionInBracketsAndBlankWhatIsAbse
     central.dispSE = 0.031;
     summary.central = central;
     summary.pooled = PooledAge{58.9, 2.125};
-    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral, "61.23 \xC2\xB1 4.5 (23.4 %)");
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral, "61.23 \xC2\xB1 4.5 (23 %)");
     EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "58.9 \xC2\xB1 2.13");
 }
 

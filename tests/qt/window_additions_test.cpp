@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/qt/menu_bar.h"
 #include "window_fixture.h"
 
 namespace kelvara {
