@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/replay_dump.h"
 #include "platform/paths.h"
+#include "platform/recording_host.h"
 #include "replay_fixture.h"
 
 namespace kelvara {
@@ -242,6 +244,116 @@ TEST_F(ScenarioMenuTest, TheReplayNeverTouchesTheConfigFolder)
     EXPECT_FALSE(std::filesystem::exists(m_home / "config"));
     EXPECT_FALSE(std::filesystem::exists(m_home / ".config"));
     unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace kelvara
+
+namespace kelvara {
+namespace {
+
+// A desktop window keeps the list in its file: start-up reads what it can use of it, and every
+// change writes it again.
+class KeptRecentFilesTest : public ReplayTest {
+protected:
+    std::string listPath() const { return (m_home / "config" / "kelvara" / "recent-files").string(); }
+
+    void writeList(const std::string& text) const
+    {
+        std::filesystem::create_directories(m_home / "config" / "kelvara");
+        std::ofstream(listPath(), std::ios::binary) << text;
+    }
+
+    std::vector<std::string> recentItems(const MainForm& form) const
+    {
+        for (const MenuItem& menu : form.menus)
+            if (menu.caption == "File")
+                for (const MenuItem& item : menu.items)
+                    if (item.caption == "Recent Files") {
+                        std::vector<std::string> captions;
+                        for (const MenuItem& entry : item.items)
+                            captions.push_back(entry.caption);
+                        return captions;
+                    }
+        return {};
+    }
+};
+
+TEST_F(KeptRecentFilesTest, StartUpShowsTheKeptListAndChangesWriteItAgain)
+{
+    writeList("scenario\t/old/a.json\ncl\t/old/b.zir\n");
+    SharedState shared;
+    shared.RecentFilesPath = listPath();
+    RecordingHost host;
+    MainForm form(shared, host);
+    form.startUp(programFolder());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(recentItems(form), (std::vector<std::string>{"/old/a.json", "/old/b.zir"}));
+
+    const std::string saved = (m_home / "new.json").string();
+    host.queueDialogAnswer(saved);
+    ASSERT_TRUE(form.chooseMenu({"File", "Save Scenario"}));
+    EXPECT_EQ(readRecentFiles(listPath()).entries(),
+              (std::vector<RecentFile>{{"scenario", saved}, {"scenario", "/old/a.json"}, {"cl", "/old/b.zir"}}));
+    ASSERT_TRUE(form.chooseMenu({"File", "Recent Files", "/old/b.zir"}));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(readRecentFiles(listPath()).entries(),
+              (std::vector<RecentFile>{{"scenario", saved}, {"scenario", "/old/a.json"}}));
+}
+
+struct BrokenList {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const BrokenList& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrokenListTest : public KeptRecentFilesTest, public testing::WithParamInterface<BrokenList> {};
+
+TEST_P(BrokenListTest, StartsAsWithoutAListAndSilently)
+{
+    writeList(GetParam().text);
+    SharedState shared;
+    shared.RecentFilesPath = listPath();
+    RecordingHost host;
+    MainForm form(shared, host);
+    form.startUp(programFolder());
+
+    SharedState plainShared;
+    RecordingHost plainHost;
+    MainForm plain(plainShared, plainHost);
+    plain.startUp(programFolder());
+    EXPECT_EQ(host.messages, plainHost.messages);
+    EXPECT_EQ(recentItems(form), std::vector<std::string>{"(empty)"});
+    nlohmann::json state = formJson(form);
+    nlohmann::json plainState = formJson(plain);
+    EXPECT_EQ(state, plainState);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenListTest,
+    testing::Values(BrokenList{"empty", ""}, BrokenList{"garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\t\n\xff\xfe", 14)},
+                    BrokenList{"unknown_kinds", "picture\t/a.png\nmovie\t/b.mp4\n"},
+                    BrokenList{"no_tabs", "/a.json\n/b.zir\n"},
+                    BrokenList{"oversized", "scenario\t/a.json\n" + std::string(1024 * 1024, 'x') + "\n"}),
+    [](const testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.name); });
+
+TEST_F(KeptRecentFilesTest, AListInAFolderInPlaceOfItsFileIsPassedOver)
+{
+    std::filesystem::create_directories(listPath());
+    SharedState shared;
+    shared.RecentFilesPath = listPath();
+    RecordingHost host;
+    MainForm form(shared, host);
+    form.startUp(programFolder());
+    host.queueDialogAnswer((m_home / "a.json").string());
+    ASSERT_TRUE(form.chooseMenu({"File", "Save Scenario"}));
+    // The list cannot be written there, but this run still has it.
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(recentItems(form), std::vector<std::string>{(m_home / "a.json").string()});
 }
 
 }  // namespace

@@ -134,8 +134,11 @@ void MainWindow::pressPlot(const QString& name, double x, double y, int button)
         presentOptions();
 }
 
+// Only the model plots follow the pointer; a drag elsewhere needs no redraw.
 void MainWindow::dragPlot(const QString& name, double x, double y)
 {
+    if (name != QLatin1String("pictElev") && name != QLatin1String("pictProf"))
+        return;
     handle([&] { m_form.mouseMove(name.toStdString(), x, y); });
 }
 
