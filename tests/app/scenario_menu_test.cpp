@@ -19,6 +19,19 @@ const char* const kShaping = "click pictElev 1500 800\nclick pictProf 900 1200\n
                              "options txtMinFT=80 txtMaxFT=230 txtBarW=5 chkMeasuredBars=1 ok\n"
                              "click pictElev 2600 1700\n";
 
+// The captions of File ▸ Recent Files, in menu order.
+std::vector<std::string> recentCaptions(const MainForm& form)
+{
+    std::vector<std::string> captions;
+    for (const MenuItem& menu : form.menus)
+        if (menu.caption == "File")
+            for (const MenuItem& item : menu.items)
+                if (item.caption == "Recent Files")
+                    for (const MenuItem& entry : item.items)
+                        captions.push_back(entry.caption);
+    return captions;
+}
+
 template <class Array>
 bool sameBits(const Array& a, const Array& b)
 {
@@ -43,18 +56,7 @@ protected:
         return dumps;
     }
 
-    // The captions of File ▸ Recent Files, in menu order.
-    std::vector<std::string> recentItems() const
-    {
-        std::vector<std::string> captions;
-        for (const MenuItem& menu : m_session->form.menus)
-            if (menu.caption == "File")
-                for (const MenuItem& item : menu.items)
-                    if (item.caption == "Recent Files")
-                        for (const MenuItem& entry : item.items)
-                            captions.push_back(entry.caption);
-        return captions;
-    }
+    std::vector<std::string> recentItems() const { return recentCaptions(m_session->form); }
 
     // Everything a reopened scenario decides, for comparing two sessions.
     static nlohmann::json shown(const nlohmann::json& dump)
@@ -246,11 +248,6 @@ TEST_F(ScenarioMenuTest, TheReplayNeverTouchesTheConfigFolder)
     unsetenv("XDG_CONFIG_HOME");
 }
 
-}  // namespace
-}  // namespace kelvara
-
-namespace kelvara {
-namespace {
 
 // A desktop window keeps the list in its file: start-up reads what it can use of it, and every
 // change writes it again.
@@ -264,19 +261,6 @@ protected:
         std::ofstream(listPath(), std::ios::binary) << text;
     }
 
-    std::vector<std::string> recentItems(const MainForm& form) const
-    {
-        for (const MenuItem& menu : form.menus)
-            if (menu.caption == "File")
-                for (const MenuItem& item : menu.items)
-                    if (item.caption == "Recent Files") {
-                        std::vector<std::string> captions;
-                        for (const MenuItem& entry : item.items)
-                            captions.push_back(entry.caption);
-                        return captions;
-                    }
-        return {};
-    }
 };
 
 TEST_F(KeptRecentFilesTest, StartUpShowsTheKeptListAndChangesWriteItAgain)
@@ -288,7 +272,7 @@ TEST_F(KeptRecentFilesTest, StartUpShowsTheKeptListAndChangesWriteItAgain)
     MainForm form(shared, host);
     form.startUp(programFolder());
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(recentItems(form), (std::vector<std::string>{"/old/a.json", "/old/b.zir"}));
+    EXPECT_EQ(recentCaptions(form), (std::vector<std::string>{"/old/a.json", "/old/b.zir"}));
 
     const std::string saved = (m_home / "new.json").string();
     host.queueDialogAnswer(saved);
@@ -327,7 +311,7 @@ TEST_P(BrokenListTest, StartsAsWithoutAListAndSilently)
     MainForm plain(plainShared, plainHost);
     plain.startUp(programFolder());
     EXPECT_EQ(host.messages, plainHost.messages);
-    EXPECT_EQ(recentItems(form), std::vector<std::string>{"(empty)"});
+    EXPECT_EQ(recentCaptions(form), std::vector<std::string>{"(empty)"});
     nlohmann::json state = formJson(form);
     nlohmann::json plainState = formJson(plain);
     EXPECT_EQ(state, plainState);
@@ -353,7 +337,7 @@ TEST_F(KeptRecentFilesTest, AListInAFolderInPlaceOfItsFileIsPassedOver)
     ASSERT_TRUE(form.chooseMenu({"File", "Save Scenario"}));
     // The list cannot be written there, but this run still has it.
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(recentItems(form), std::vector<std::string>{(m_home / "a.json").string()});
+    EXPECT_EQ(recentCaptions(form), std::vector<std::string>{(m_home / "a.json").string()});
 }
 
 }  // namespace
