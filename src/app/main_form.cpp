@@ -30,7 +30,7 @@ const Surface* MainForm::surface(const std::string& name) const
 {
     for (const Surface* candidate : {&surfaces.pictElev, &surfaces.pictElevHoriBar, &surfaces.pictProf,
                                      &surfaces.pictProfVert, &surfaces.pictDist, &surfaces.pictVertBar,
-                                     &surfaces.pictRethati})
+                                     &surfaces.pictRethati, &comparison.radial, &comparison.cdf})
         if (candidate->name() == name)
             return candidate;
     return nullptr;
@@ -38,7 +38,8 @@ const Surface* MainForm::surface(const std::string& name) const
 
 std::vector<std::string> MainForm::surfaceNames() const
 {
-    return {"pictElev", "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist", "pictVertBar", "pictRethati"};
+    return {"pictElev",    "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist",
+            "pictVertBar", "pictRethati",     "radial",   "cdf"};
 }
 
 std::string MainForm::caption(const std::string& label) const
@@ -118,6 +119,12 @@ void MainForm::RETHATIplot()
     if (shared.statistics.drawMeasuredPoint)
         measured = PearsonSample{*shared.statistics.MeasSkew, *shared.statistics.MeasKurt};
     kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping);
+    updateComparison();
+}
+
+void MainForm::updateComparison()
+{
+    comparison.update(model, shared);
 }
 
 void MainForm::DrawElevScales()
@@ -162,6 +169,7 @@ void MainForm::showMeasuredStatistics()
     setCaption("lblDATkhi", captions.lblDATkhi);
     showAgeSummary();
     redrawMeasuredBars();
+    updateComparison();
 }
 
 }  // namespace kelvara

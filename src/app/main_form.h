@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/comparison_form.h"
 #include "app/controls.h"
 #include "app/menus.h"
 #include "app/options_form.h"
+#include "app/picture_renderer.h"
 #include "app/recent_files.h"
 #include "app/shared_state.h"
 #include "data/sample_load.h"
@@ -74,6 +76,7 @@ public:
     void pressOptionsOk();
     void pressOptionsCancel();
     void closeHelp() { help.visible = false; }
+    void closeComparison() { comparison.visible = false; }
 
     // Reopening a scenario: puts an elevation file or a measured sample that has been read in
     // place as the File menu does (kind "cl", "gra" or "ftz" as in sample_file_kind.h), and
@@ -98,6 +101,10 @@ public:
     std::vector<MenuItem> menus;
     OptionsForm options;
     HelpWindow help;
+    // The comparison window; it follows the synthesis and the measured sample, shown or not.
+    ComparisonForm comparison;
+    // Turns plots into PNG and PDF files for File > Export; without one those exports fail.
+    PictureRenderer* pictureRenderer = nullptr;
     double windowHeight;
     std::string windowCaption = "Kelvara -- version 1.A";
     bool exitRequested = false;
@@ -158,6 +165,11 @@ private:
     [[nodiscard]] std::string scenarioFolder() const;
     void resolutionItem(int index);
     void helpItem(int index);
+    void analysisItem(const std::string& caption);
+    bool exportItem(const std::string& caption);
+    void exportPlots(const std::string& extension);
+    void exportTable(const std::string& table, const std::string& suggestedName);
+    void updateComparison();
 
     void checkBandBox(const std::string& box, bool checked);
     void showProfilePopups(double x, double y);

@@ -53,6 +53,9 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
     const int item = itemIndex(items, captions[1]);
     if (item < 0)
         return false;
+    if (top == "File" && captions[1] == "Export")
+        return captions.size() == 3 && itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) >= 0
+            && exportItem(captions[2]);
     if (top == "File" && (captions[1] == "Import" || captions[1] == "Recent Files")) {
         const int subitem = captions.size() == 3 ? itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) : -1;
         if (subitem < 0)
@@ -71,6 +74,8 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
         resolutionItem(item);
     else if (top == "Help")
         helpItem(item);
+    else if (top == "Analysis")
+        analysisItem(captions[1]);
     return true;
 }
 

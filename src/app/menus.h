@@ -13,7 +13,8 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
-// The menu bar: "File", "Resolution", "Options" (no items: choosing it opens the dialog), "Help".
+// The menu bar: "File", "Resolution", "Options" (no items: choosing it opens the dialog),
+// "Analysis", "Help".
 [[nodiscard]] std::vector<MenuItem> mainWindowMenus();
 
 // The items of File ▸ Recent Files: one per path, or a disabled "(empty)" when there is none.

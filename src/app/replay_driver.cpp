@@ -39,6 +39,7 @@ const char* dialogKindName(FileDialogKind kind)
 
 ReplaySession::ReplaySession(std::string scriptFolder) : form(shared, host), m_scriptFolder(std::move(scriptFolder))
 {
+    form.pictureRenderer = &pictures;
 }
 
 std::string ReplaySession::run(const std::vector<ReplayLine>& lines, std::ostream& out)
@@ -208,7 +209,8 @@ void ReplaySession::dump(std::ostream& out, bool withSurfaces)
             {{"kind", dialogKindName(dialog.kind)},
              {"filter", dialog.filter},
              {"filter_index", dialog.filterIndex},
-             {"start_folder", dialog.startFolder}});
+             {"start_folder", dialog.startFolder},
+             {"suggested_name", dialog.suggestedName}});
     }
     m_dialogsDumped = host.dialogs.size();
     state["messages"] = messages;

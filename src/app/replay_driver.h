@@ -13,6 +13,7 @@ namespace kelvara {
 
 // The main window driven by a replay script, without a display: a recording host answers the
 // file dialogs from the script and keeps the messages, beeps and opened addresses for dumps.
+// Exported PNG and PDF plots are written as SVG documents under their names (SvgPictureRenderer).
 class ReplaySession {
 public:
     // scriptFolder: relative dialog paths are taken from there.
@@ -25,6 +26,7 @@ public:
     SharedState shared;
     RecordingHost host;
     MainForm form;
+    SvgPictureRenderer pictures;
 
 private:
     [[nodiscard]] std::string runLine(const ReplayLine& line, std::ostream& out);

@@ -62,6 +62,14 @@ void addMenus(nlohmann::json& menus, const std::vector<MenuItem>& items)
     }
 }
 
+nlohmann::json comparisonJson(const ComparisonForm& comparison)
+{
+    nlohmann::json captions = nlohmann::json::object();
+    for (const auto& [name, label] : comparison.labels)
+        captions[name] = label.caption;
+    return {{"visible", comparison.visible}, {"captions", captions}};
+}
+
 }  // namespace
 
 nlohmann::json surfaceJson(const Surface& surface)
@@ -110,6 +118,7 @@ nlohmann::json formJson(const MainForm& form)
           {"chkMeasuredBars", fields.chkMeasuredBars}}},
         {"focus", form.options.focus},
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
+        {"comparison", comparisonJson(form.comparison)},
     };
 }
 

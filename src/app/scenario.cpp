@@ -19,12 +19,6 @@ std::string besideScenario(const std::string& file, const std::string& scenarioP
     return (std::filesystem::path(scenarioPath).parent_path() / file).string();
 }
 
-Message saveErrorMessage(const std::string& path)
-{
-    return {"Error occurred while trying to save file: " + path + " , please retry or check the file.", kProgramTitle,
-            MessageIcon::Exclamation};
-}
-
 std::optional<LoadError> refuseOpen(MainForm& form, const Message& message, LoadError error)
 {
     form.host.showMessage(message);

@@ -8,4 +8,10 @@ Message loadErrorMessage(const std::string& path, const std::string& title)
         MessageIcon::Exclamation};
 }
 
+Message saveErrorMessage(const std::string& path)
+{
+    return Message{"Error occurred while trying to save file: " + path + " , please retry or check the file.",
+                   kProgramTitle, MessageIcon::Exclamation};
+}
+
 }  // namespace kelvara

@@ -12,5 +12,7 @@ inline constexpr const char* kCordleafTitle = "CORDLEAF";
 
 // The message a failed load shows: the file path between the program's fixed phrases.
 [[nodiscard]] Message loadErrorMessage(const std::string& path, const std::string& title);
+// The message a failed save shows (title "Kelvara").
+[[nodiscard]] Message saveErrorMessage(const std::string& path);
 
 }  // namespace kelvara

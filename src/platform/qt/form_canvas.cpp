@@ -53,9 +53,11 @@ FormCanvas::FormCanvas(const MainForm& form, QWidget* parent)
 
 void FormCanvas::createPlots()
 {
+    const PlotPlaces places = loadedPlotPlaces();
     for (const std::string& name : m_form.surfaceNames()) {
         const Surface* surface = m_form.surface(name);
-        if (!surface)
+        // A plot without a place here belongs to another window (the comparison window).
+        if (!surface || plotPlace(places, name).width <= 0)
             continue;
         auto* plot = new PlotWidget(*surface, this);
         plot->setObjectName(QString::fromStdString(name));

@@ -1,7 +1,9 @@
 // kelvara: the desktop program.
 //   kelvara                                      the main window
-//   kelvara --screenshot FILE.png [--replay SCRIPT]   renders the window after start-up and the
-//                                                    script's events, then exits
+//   kelvara --screenshot FILE.png [--replay SCRIPT] [--window main|comparison]
+//                                  renders the main window (or the comparison window, which the
+//                                  script must open) after start-up and the script's events, then
+//                                  exits
 // KELVARA_TIMING=1 prints the start-up time and the time of each event on stderr.
 #include <QApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_picture_renderer.h"
 #include "platform/qt/screenshot.h"
 
 namespace {
@@ -28,9 +31,10 @@ using Clock = std::chrono::steady_clock;
 struct Arguments {
     std::string screenshot;
     std::string replay;
+    std::string window = "main";
 };
 
-const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT]]\n";
+const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT] [--window main|comparison]]\n";
 
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
@@ -41,10 +45,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.screenshot = argv[++index];
         else if (std::strcmp(argv[index], "--replay") == 0 && hasValue)
             arguments.replay = argv[++index];
+        else if (std::strcmp(argv[index], "--window") == 0 && hasValue)
+            arguments.window = argv[++index];
         else
             return std::nullopt;
     }
-    if (!arguments.replay.empty() && arguments.screenshot.empty())
+    if ((!arguments.replay.empty() || arguments.window != "main") && arguments.screenshot.empty())
+        return std::nullopt;
+    if (arguments.window != "main" && arguments.window != "comparison")
         return std::nullopt;
     return arguments;
 }
@@ -71,7 +79,7 @@ double millisecondsSince(Clock::time_point start)
 int screenshot(int argc, char** argv, const Arguments& arguments)
 {
     QApplication application(argc, argv);
-    const std::string problem = kelvara::saveScreenshot(arguments.screenshot, arguments.replay);
+    const std::string problem = kelvara::saveScreenshot(arguments.screenshot, arguments.replay, arguments.window);
     if (!problem.empty()) {
         std::cerr << "kelvara: " << problem << "\n";
         return 1;
@@ -89,6 +97,8 @@ int showWindow(int argc, char** argv, Clock::time_point start)
     shared.RecentFilesPath = kelvara::defaultRecentFilesPath();
     kelvara::QtHost host;
     kelvara::MainForm form(shared, host);
+    kelvara::QtPictureRenderer pictures;
+    form.pictureRenderer = &pictures;
     form.startUp(kelvara::programFolder());
     kelvara::MainWindow window(form);
     host.setParent(&window);

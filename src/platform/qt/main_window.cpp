@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/main_form.h"
+#include "platform/qt/comparison_window.h"
 #include "platform/qt/form_canvas.h"
 #include "platform/qt/help_view.h"
 #include "platform/qt/menu_bar.h"
@@ -65,6 +66,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     m_menus = new MenuBarBinding(*menuBar(), form.menus);
     m_options = new OptionsDialog(form, this);
     m_help = new HelpView(form, this);
+    m_comparison = new ComparisonWindow(form, this);
+    m_comparison->setScale(initialScale(*m_comparison, kComparisonWindowWidth, kComparisonWindowHeight));
 
     connect(m_canvas, &FormCanvas::plotPressed, this, &MainWindow::pressPlot);
     connect(m_canvas, &FormCanvas::plotDragged, this, &MainWindow::dragPlot);
@@ -89,6 +92,7 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     connect(m_menus, &MenuBarBinding::chosen, this, &MainWindow::chooseMenu);
     connect(m_options, &OptionsDialog::formChanged, this, &MainWindow::refresh);
     connect(m_help, &HelpView::formChanged, this, &MainWindow::refresh);
+    connect(m_comparison, &ComparisonWindow::formChanged, this, &MainWindow::refresh);
 
     setScale(initialScale(*this, kWindowWidth, canvasDesignHeight(layout::kWindowHeightWithBand)));
     refresh();
@@ -107,6 +111,7 @@ void MainWindow::refresh()
     followWindowHeight();
     m_options->sync();
     m_help->sync();
+    m_comparison->sync();
 }
 
 void MainWindow::handle(const std::function<void()>& formEvent)
@@ -177,6 +182,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The dialogs belong to the main window: the program ends with it.
     m_options->hide();
     m_help->hide();
+    m_comparison->hide();
     event->accept();
 }
 

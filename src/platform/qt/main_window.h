@@ -5,6 +5,7 @@
 
 namespace kelvara {
 
+class ComparisonWindow;
 class FormCanvas;
 class HelpView;
 class MainForm;
@@ -25,6 +26,7 @@ public:
     [[nodiscard]] FormCanvas& canvas() const { return *m_canvas; }
     [[nodiscard]] OptionsDialog& optionsDialog() const { return *m_options; }
     [[nodiscard]] HelpView& helpView() const { return *m_help; }
+    [[nodiscard]] ComparisonWindow& comparisonWindow() const { return *m_comparison; }
 
     // Sets every widget, the title, the window height and the dialogs from the form.
     void refresh();
@@ -48,6 +50,7 @@ private:
     MenuBarBinding* m_menus;
     OptionsDialog* m_options;
     HelpView* m_help;
+    ComparisonWindow* m_comparison;
     double m_windowHeight;
     bool m_reportTiming = false;
 };

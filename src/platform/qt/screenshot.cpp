@@ -7,6 +7,7 @@
 
 #include "app/replay_driver.h"
 #include "platform/paths.h"
+#include "platform/qt/comparison_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/text_file.h"
 
@@ -31,7 +32,7 @@ std::string replay(ReplaySession& session, const std::string& scriptPath)
 
 }  // namespace
 
-std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath)
+std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath, const std::string& window)
 {
     const std::string scriptFolder = std::filesystem::path(scriptPath).parent_path().string();
     ReplaySession session(scriptFolder.empty() ? std::string(".") : scriptFolder);
@@ -43,12 +44,17 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
     if (session.shared.AppPath.empty())
         session.form.startUp(programFolder());
 
-    MainWindow window(session.form);
+    if (window == "comparison" && !session.form.comparison.visible)
+        return "the script does not open the comparison window (menu Analysis \"Compare with Data File\")";
+    MainWindow mainWindow(session.form);
     // The same size on every machine, whatever screen the platform reports.
-    window.setScale(comfortableScale(kReferenceDotsPerInch));
-    window.show();
+    mainWindow.setScale(comfortableScale(kReferenceDotsPerInch));
+    mainWindow.comparisonWindow().setScale(comfortableScale(kReferenceDotsPerInch));
+    mainWindow.show();
+    mainWindow.refresh();
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromStdString(pngPath), "PNG"))
+    QWidget& shown = window == "comparison" ? static_cast<QWidget&>(mainWindow.comparisonWindow()) : mainWindow;
+    if (!shown.grab().save(QString::fromStdString(pngPath), "PNG"))
         return "cannot write the picture " + pngPath;
     return {};
 }

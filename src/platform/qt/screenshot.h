@@ -4,9 +4,11 @@
 
 namespace kelvara {
 
-// Renders the main window after the start-up and the events of a replay script (none when the
-// script path is empty) into a PNG file, without message boxes or dialogs: a recording host
-// stands in for the desktop. Returns "" on success, else what went wrong.
-[[nodiscard]] std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath);
+// Renders the main window ("main") or the comparison window ("comparison", which the script must
+// have opened) after the start-up and the events of a replay script (none when the script path
+// is empty) into a PNG file, without message boxes or dialogs: a recording host stands in for the
+// desktop. Returns "" on success, else what went wrong.
+[[nodiscard]] std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath,
+                                         const std::string& window = "main");
 
 }  // namespace kelvara

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/controls.h"
+#include "data/age_summary.h"
+#include "model/synthesis_model.h"
+#include "model/two_sample_tests.h"
+#include "plots/surface.h"
+
+namespace kelvara {
+
+struct SharedState;
+
+// The comparison window without a toolkit: the radial plot of the measured grains and the
+// cumulative distributions of the working set and the measured ages side by side, over a panel
+// of captions with the central, dispersion and pooled values and the two-sample tests. It is
+// redrawn from the model and the measured sample after every change, whether shown or not, so
+// that its pictures are current for export as well.
+class ComparisonForm {
+public:
+    ComparisonForm();
+
+    // Redraws the pictures and refills the captions from the synthesis and the measured sample
+    // (whose ages CALCnumbersDAT has computed).
+    void update(const SynthesisModel& model, const SharedState& shared);
+
+    [[nodiscard]] std::string caption(const std::string& label) const;
+    [[nodiscard]] const AgeSummary& summary() const { return m_summary; }
+    [[nodiscard]] const std::optional<TwoSampleTests>& tests() const { return m_tests; }
+
+    bool visible = false;
+    Surface radial;
+    Surface cdf;
+    // The panel: fixed captions ("Central age:" ...) and the values beside them, in twips of the
+    // window.
+    LabelMap labels;
+
+private:
+    void setCaption(const std::string& label, const std::string& text);
+
+    AgeSummary m_summary;
+    std::optional<TwoSampleTests> m_tests;
+};
+
+// The design size of the comparison window in twips.
+inline constexpr double kComparisonWindowWidth = 10080;
+inline constexpr double kComparisonWindowHeight = 6360;
+
+// What the status line says when there is nothing to compare yet.
+inline constexpr const char* kNoMeasuredSample = "No measured sample with single-grain ages is loaded.";
+inline constexpr const char* kNoSyntheticSample
+    = "No synthetic sample yet: click on the elevation or the profile plot to compute one.";
+
+}  // namespace kelvara

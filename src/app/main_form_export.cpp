@@ -1,0 +1,82 @@
+// File > Export and Analysis > Compare with Data File: the plots as picture files, the samples as
+// tables, and the comparison window.
+#include <filesystem>
+
+#include "app/csv_export.h"
+#include "app/main_form.h"
+#include "data/load_messages.h"
+#include "platform/paths.h"
+#include "platform/text_output.h"
+#include "plots/svg_writer.h"
+
+namespace kelvara {
+namespace {
+
+const char* const kCsvFilter = "All Files (*.*)|*.*|Comma Delimited Files (*.csv)|*.csv";
+
+// The measured sample's table is proposed under the sample's own name.
+std::string measuredTableName(const std::string& fileTitle)
+{
+    const std::string stem = std::filesystem::path(fileTitle).stem().string();
+    return (stem.empty() ? std::string("measured") : stem) + "-grains.csv";
+}
+
+}  // namespace
+
+void MainForm::analysisItem(const std::string& caption)
+{
+    if (caption == "Compare with Data File") {
+        comparison.visible = true;
+        updateComparison();
+    }
+}
+
+bool MainForm::exportItem(const std::string& caption)
+{
+    if (caption == "Plots as PNG")
+        exportPlots("png");
+    else if (caption == "Plots as SVG")
+        exportPlots("svg");
+    else if (caption == "Plots as PDF")
+        exportPlots("pdf");
+    else if (caption == "Synthetic Sample as CSV")
+        exportTable(syntheticSampleCsv(model), "synthetic-sample.csv");
+    else if (caption == "Working Set as CSV")
+        exportTable(workingSetCsv(model), "working-set.csv");
+    else if (caption == "Measured Grains as CSV")
+        exportTable(measuredGrainsCsv(shared.sample, comparison.summary()), measuredTableName(shared.sample.FileTitle));
+    else
+        return false;
+    return true;
+}
+
+// Every plot the window lists, as "<name>.<extension>" in a chosen folder. Each file is written
+// whole or not at all; the first one that fails stops the export with the save-error message.
+void MainForm::exportPlots(const std::string& extension)
+{
+    const std::string folder = host.chooseFolder({"", 1, dataFolder(), FileDialogKind::Folder});
+    if (folder.empty())
+        return;
+    for (const std::string& name : surfaceNames()) {
+        const Surface& plot = *surface(name);
+        std::optional<std::string> picture;
+        if (extension == "svg")
+            picture = svgDocument(plot);
+        else if (pictureRenderer)
+            picture = pictureRenderer->render(plot, extension == "png" ? PictureFormat::Png : PictureFormat::Pdf);
+        const std::string path = joinPath(folder, name + "." + extension);
+        if (!picture || writeTextFile(path, *picture)) {
+            host.showMessage(saveErrorMessage(path));
+            return;
+        }
+    }
+}
+
+void MainForm::exportTable(const std::string& table, const std::string& suggestedName)
+{
+    const std::string path = host.saveFile({kCsvFilter, 2, dataFolder(), FileDialogKind::Save, suggestedName});
+    if (!path.empty() && writeTextFile(path, table))
+        host.showMessage(saveErrorMessage(path));
+}
+
+}  // namespace kelvara

@@ -1,0 +1,179 @@
+// File > Export: every listed plot as a picture file, the samples as tables; a failed write shows
+// the save-error message and leaves no partial file.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "../cli/cli_run.h"
+#include "app/csv_export.h"
+#include "plots/svg_writer.h"
+#include "replay_fixture.h"
+
+namespace kelvara {
+namespace {
+
+using cli_testing::contentOf;
+
+class ExportTest : public ReplayTest {
+protected:
+    std::filesystem::path folder(const std::string& name)
+    {
+        const auto path = m_home / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    std::vector<std::string> filesIn(const std::filesystem::path& path)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string saveError(const std::filesystem::path& path)
+    {
+        return "Error occurred while trying to save file: " + path.string() + " , please retry or check the file.";
+    }
+};
+
+const char* const kAfterSynthesis = "start\nclick pictElev 1500 700\n";
+
+struct PlotFormat {
+    const char* caption;
+    const char* extension;
+};
+
+void PrintTo(const PlotFormat& format, std::ostream* os)
+{
+    *os << format.extension;
+}
+
+class PlotExportTest : public ExportTest, public testing::WithParamInterface<PlotFormat> {};
+
+TEST_P(PlotExportTest, WritesEveryListedPlotUnderItsName)
+{
+    const auto target = folder("plots");
+    const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + target.string() + "\"\nmenu File Export \""
+                              + GetParam().caption + "\"\ndump\n");
+    EXPECT_TRUE(dumps[0]["messages"].empty());
+    ASSERT_EQ(dumps[0]["dialogs"].size(), 1u);
+    EXPECT_EQ(dumps[0]["dialogs"][0]["kind"], "folder");
+    const MainForm& form = m_session->form;
+    std::vector<std::string> expected;
+    for (const std::string& name : form.surfaceNames())
+        expected.push_back(name + "." + GetParam().extension);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(target), expected);
+    EXPECT_EQ(expected.size(), 9u);
+    // The replay stands in for the painter with the SVG document of each plot.
+    for (const std::string& name : form.surfaceNames())
+        EXPECT_EQ(contentOf(target / (name + "." + GetParam().extension)), svgDocument(*form.surface(name))) << name;
+    const auto& requests = m_session->pictures.requests;
+    EXPECT_EQ(requests.size(), std::string(GetParam().extension) == "svg" ? 0u : expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlotExportTest,
+                         testing::Values(PlotFormat{"Plots as PNG", "png"}, PlotFormat{"Plots as SVG", "svg"},
+                                         PlotFormat{"Plots as PDF", "pdf"}),
+                         [](const auto& info) { return std::string(info.param.extension); });
+
+TEST_F(ExportTest, ACancelledFolderDialogWritesNothingAndSaysNothing)
+{
+    const auto dumps = replay(std::string(kAfterSynthesis) + "dialog cancel\nmenu File Export \"Plots as SVG\"\ndump\n");
+    EXPECT_TRUE(dumps[0]["messages"].empty());
+    EXPECT_EQ(dumps[0]["dialogs"].size(), 1u);
+}
+
+TEST_F(ExportTest, AFolderThatIsGoneStopsAtTheFirstPlotWithTheSaveMessage)
+{
+    const auto gone = m_home / "gone";
+    const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + gone.string()
+                              + "\"\nmenu File Export \"Plots as PDF\"\ndump\n");
+    ASSERT_EQ(dumps[0]["messages"].size(), 1u);
+    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(gone / "pictElev.pdf"));
+    EXPECT_EQ(dumps[0]["messages"][0]["title"], "Kelvara");
+    EXPECT_EQ(dumps[0]["messages"][0]["icon"], "exclamation");
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+TEST_F(ExportTest, APlotNameTakenByAFolderFailsThereAndKeepsTheFilesBeforeIt)
+{
+    const auto target = folder("plots");
+    std::filesystem::create_directories(target / "pictProf.svg");
+    const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + target.string()
+                              + "\"\nmenu File Export \"Plots as SVG\"\ndump\n");
+    ASSERT_EQ(dumps[0]["messages"].size(), 1u);
+    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(target / "pictProf.svg"));
+    // The plots before it are whole; nothing half-written or temporary is left.
+    EXPECT_EQ(filesIn(target), (std::vector<std::string>{"pictElev.svg", "pictElevHoriBar.svg", "pictProf.svg"}));
+    EXPECT_EQ(contentOf(target / "pictElev.svg"), svgDocument(*m_session->form.surface("pictElev")));
+}
+
+struct TableCase {
+    const char* caption;
+    const char* suggestedName;
+};
+
+void PrintTo(const TableCase& table, std::ostream* os)
+{
+    *os << table.suggestedName;
+}
+
+class TableExportTest : public ExportTest, public testing::WithParamInterface<TableCase> {
+protected:
+    std::string expectedTable() const
+    {
+        const MainForm& form = m_session->form;
+        const std::string caption = GetParam().caption;
+        if (caption == "Synthetic Sample as CSV")
+            return syntheticSampleCsv(form.model);
+        if (caption == "Working Set as CSV")
+            return workingSetCsv(form.model);
+        return measuredGrainsCsv(form.shared.sample, form.comparison.summary());
+    }
+};
+
+TEST_P(TableExportTest, SavesTheTableUnderTheChosenName)
+{
+    const auto path = folder("tables") / "chosen.csv";
+    const auto dumps = replay(std::string(kAfterSynthesis) + "check chkRandom 1\ntext txtNrandSel 30\npress cmdSelRand\n"
+                              + "dialog \"" + path.string() + "\"\nmenu File Export \"" + GetParam().caption + "\"\ndump\n");
+    EXPECT_TRUE(dumps[0]["messages"].empty());
+    ASSERT_EQ(dumps[0]["dialogs"].size(), 1u);
+    EXPECT_EQ(dumps[0]["dialogs"][0]["kind"], "save");
+    EXPECT_EQ(dumps[0]["dialogs"][0]["suggested_name"], GetParam().suggestedName);
+    EXPECT_EQ(dumps[0]["dialogs"][0]["filter"], "All Files (*.*)|*.*|Comma Delimited Files (*.csv)|*.csv");
+    EXPECT_EQ(contentOf(path), expectedTable());
+    EXPECT_EQ(filesIn(path.parent_path()), std::vector<std::string>{"chosen.csv"});
+}
+
+TEST_P(TableExportTest, AFailedSaveShowsTheMessageAndKeepsTheEarlierFile)
+{
+    const auto path = folder("tables") / "kept.csv";
+    std::ofstream(path) << "earlier";
+    const auto blocked = folder("tables/a-folder.csv");
+    const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + blocked.string() + "\"\nmenu File Export \""
+                              + GetParam().caption + "\"\ndialog \"" + (m_home / "gone" / "t.csv").string()
+                              + "\"\nmenu File Export \"" + GetParam().caption + "\"\ndump\n");
+    ASSERT_EQ(dumps[0]["messages"].size(), 2u);
+    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(blocked));
+    EXPECT_EQ(dumps[0]["messages"][1]["text"], saveError(m_home / "gone" / "t.csv"));
+    EXPECT_EQ(contentOf(path), "earlier");
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_EQ(filesIn(path.parent_path()), (std::vector<std::string>{"a-folder.csv", "kept.csv"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableExportTest,
+                         testing::Values(TableCase{"Synthetic Sample as CSV", "synthetic-sample.csv"},
+                                         TableCase{"Working Set as CSV", "working-set.csv"},
+                                         TableCase{"Measured Grains as CSV", "pop-207-grains.csv"}),
+                         [](const auto& info) {
+                             std::string name = info.param.suggestedName;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace kelvara
