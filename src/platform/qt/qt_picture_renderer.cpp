@@ -17,6 +17,8 @@ constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
 // The PDF's device units are twips, so the display list maps one to one.
 constexpr int kPdfResolution = 1440;
+// Qt maps this to zlib level 1: files about as small as the default level's, in less time.
+constexpr int kPngQuality = 89;
 
 // The plot on its background with the grey frame the window draws around it.
 void paintFramed(QPainter& painter, const Surface& surface, const QRectF& target, double framePixels)
@@ -45,7 +47,7 @@ std::optional<std::string> pngOf(const Surface& surface)
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
         return std::nullopt;
     return bytes.toStdString();
 }
