@@ -46,7 +46,7 @@ private:
 
 // The design size of the comparison window in twips.
 inline constexpr double kComparisonWindowWidth = 10080;
-inline constexpr double kComparisonWindowHeight = 6360;
+inline constexpr double kComparisonWindowHeight = 6060;
 
 // What the status line says when there is nothing to compare yet.
 inline constexpr const char* kNoMeasuredSample = "No measured sample with single-grain ages is loaded.";

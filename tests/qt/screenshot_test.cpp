@@ -54,6 +54,20 @@ TEST_F(ScreenshotTest, RendersTheWindowAfterTheScriptsEvents)
     EXPECT_GT(countBluePixels(after), 500);
 }
 
+TEST_F(ScreenshotTest, RendersTheComparisonWindowOnceTheScriptOpensIt)
+{
+    const std::string comparison = path("comparison.png");
+    EXPECT_EQ(saveScreenshot(comparison, writeScript("click pictElev 1500 700\n"), "comparison"),
+              "the script does not open the comparison window (menu Analysis \"Compare with Data File\")");
+    ASSERT_EQ(saveScreenshot(comparison, writeScript("click pictElev 1500 700\nmenu Analysis \"Compare with Data File\"\n"),
+                             "comparison"),
+              "");
+    const QImage image(QString::fromStdString(comparison));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 840);
+    EXPECT_GT(countBluePixels(image), 300);
+}
+
 TEST_F(ScreenshotTest, ReportsBadScriptsAndUnwritablePictures)
 {
     EXPECT_EQ(saveScreenshot(path("x.png"), writeScript("click pictElev 1 2 middle\n")),

@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/main_form.h"
+#include "app/shared_state.h"
+#include "platform/paths.h"
+#include "platform/recording_host.h"
+#include "plots/svg_writer.h"
+
+namespace {
+
+using namespace kelvara;
+
+// A started window after one click, with the comparison window open: every plot drawn.
+struct SynthesizedWindow {
+    SharedState shared;
+    RecordingHost host;
+    MainForm form{shared, host};
+
+    SynthesizedWindow()
+    {
+        form.startUp(programFolder());
+        form.mouseDown("pictElev", 1500, 700, 1);
+        form.chooseMenu({"Analysis", "Compare with Data File"});
+    }
+};
+
+// File > Export > Plots as SVG: every listed plot written as a file (PNG and PDF need the
+// desktop program's painter and are timed in its tests).
+void exportPlotsAsSvg(benchmark::State& state)
+{
+    SynthesizedWindow window;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelvara_export_bench";
+    std::filesystem::create_directories(folder);
+    for (auto _ : state) {
+        window.host.queueDialogAnswer(folder.string());
+        window.form.chooseMenu({"File", "Export", "Plots as SVG"});
+    }
+    if (!window.host.messages.empty())
+        state.SkipWithError(window.host.messages.front().text.c_str());
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(exportPlotsAsSvg)->Unit(benchmark::kMillisecond);
+
+// What the comparison window adds to every step of the recalculation chain: the summary of the
+// measured sample, both two-sample tests and the radial and cumulative plots.
+void updateComparison(benchmark::State& state)
+{
+    SynthesizedWindow window;
+    for (auto _ : state) {
+        window.form.comparison.update(window.form.model, window.shared);
+        benchmark::DoNotOptimize(window.form.comparison.radial.operations().data());
+    }
+}
+BENCHMARK(updateComparison)->Unit(benchmark::kMicrosecond);
+
+// One click on the elevation plot through the whole chain, the comparison included.
+void clickWithComparisonOpen(benchmark::State& state)
+{
+    SynthesizedWindow window;
+    double x = 900;
+    for (auto _ : state) {
+        window.form.mouseDown("pictElev", x, 700, 1);
+        x = x > 2000 ? 900 : x + 37;
+    }
+}
+BENCHMARK(clickWithComparisonOpen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
