@@ -20,6 +20,13 @@
 namespace kelvara {
 namespace {
 
+// Timings mean something only in an optimised build without sanitizers.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimedBuild = true;
+#else
+constexpr bool kTimedBuild = false;
+#endif
+
 // Pixels that are neither white nor the background of the scale bars: what the plot drew.
 int drawnPixels(const QImage& image)
 {
@@ -135,8 +142,14 @@ TEST_F(ExportPicturesTest, EveryFormatExportsAllPlotsWithinATenthOfASecond)
 {
     // The first export warms up fonts and the PDF engine, as any first use in a session would.
     exportPlots("Plots as PDF");
-    for (const char* caption : {"Plots as PNG", "Plots as SVG", "Plots as PDF"})
-        EXPECT_LT(exportPlots(caption), 100.0) << caption;
+    for (const char* caption : {"Plots as PNG", "Plots as SVG", "Plots as PDF"}) {
+        const double milliseconds = exportPlots(caption);
+        if (kTimedBuild) {
+            EXPECT_LT(milliseconds, 100.0) << caption;
+        }
+    }
+    if (!kTimedBuild)
+        std::cout << "[ figure   ] a debug or sanitized build: the figures are not held to 100 ms\n";
 }
 
 using ComparisonWindowTest = WindowTest;

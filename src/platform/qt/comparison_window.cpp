@@ -59,11 +59,15 @@ void ComparisonWindow::sync()
     }
     for (const auto& [name, plot] : m_plots)
         plot->update();
-    if (!isVisible()) {
-        show();
-        raise();
-        activateWindow();
-    }
+    if (!isVisible())
+        present();
+}
+
+void ComparisonWindow::present()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 void ComparisonWindow::resizeEvent(QResizeEvent*)

@@ -22,6 +22,8 @@ public:
 
     // Shows the form's comparison state: visibility, captions and the repainted plots.
     void sync();
+    // Shows the window in front of the others.
+    void present();
     // Sizes the window so that the design is shown at this many pixels per twip.
     void setScale(double scale);
 

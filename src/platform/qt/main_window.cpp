@@ -154,6 +154,8 @@ void MainWindow::chooseMenu(const QStringList& captions)
         presentOptions();
     if (captions.constFirst() == QLatin1String("Help") && m_form.help.visible)
         m_help->present();
+    if (captions.constLast() == QLatin1String("Compare with Data File") && m_form.comparison.visible)
+        m_comparison->present();
 }
 
 // Opening the Options dialog again brings it to the front.
