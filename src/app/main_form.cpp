@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "app/envelope_controls.h"
 #include "data/load_messages.h"
 #include "data/age_summary.h"
 #include "data/measured_ages.h"
 #include "elevation/elevation_plot.h"
 #include "elevation/elevation_scales.h"
+#include "plots/envelope_plot.h"
 #include "plots/measured_histogram.h"
 #include "plots/profile_plot.h"
 #include "model/nodes.h"
@@ -24,6 +26,7 @@ MainForm::MainForm(SharedState& sharedState, Host& desktop)
       menus(mainWindowMenus()),
       windowHeight(layout::kWindowHeight)
 {
+    addEnvelopeControls(controls, labels);
 }
 
 const Surface* MainForm::surface(const std::string& name) const
@@ -87,17 +90,15 @@ void MainForm::Redraw_Profile()
 
 void MainForm::SYNTHETIZE()
 {
+    dropEnvelope();
     kelvara::SYNTHETIZE(model, ageAxis());
     BARplot();
 }
 
 void MainForm::BARplot()
 {
-    kelvara::BARplot(histogram, model, ageAxis(), shared.settings.BarWidth, surfaces.pictDist, surfaces.pictVertBar,
-                     loadedPlotPlaces().pictVertBar, labels.at("lblBARside"));
-    if (shared.switches.ShowMeasuredBars == 1)
-        drawMeasuredBehindBars(histogram, measuredAges(shared.sample), model.Nsel, ageAxis(), shared.settings.BarWidth,
-                               surfaces.pictDist);
+    countBars(histogram, model, ageAxis(), shared.settings.BarWidth);
+    drawHistogram();
     const SyntheticCaptions captions = CALCnumbersSYNT(model).captions;
     setCaption("lblSynN", captions.lblSynN);
     setCaption("lblSynMean", captions.lblSynMean);
@@ -105,6 +106,17 @@ void MainForm::BARplot()
     setCaption("lblSynSkew", captions.lblSynSkew);
     setCaption("lblSynKurt", captions.lblSynKurt);
     RETHATIplot();
+}
+
+void MainForm::drawHistogram()
+{
+    drawBars(histogram, surfaces.pictDist, surfaces.pictVertBar, loadedPlotPlaces().pictVertBar,
+             labels.at("lblBARside"));
+    if (shared.switches.ShowMeasuredBars == 1)
+        drawMeasuredBehindBars(histogram, measuredAges(shared.sample), model.Nsel, ageAxis(), shared.settings.BarWidth,
+                               surfaces.pictDist);
+    if (envelope)
+        drawEnvelopeBands(histogram, envelope->bars, surfaces.pictDist);
 }
 
 void MainForm::RETHATIplot()
@@ -118,7 +130,7 @@ void MainForm::RETHATIplot()
     std::optional<PearsonSample> measured;
     if (shared.statistics.drawMeasuredPoint)
         measured = PearsonSample{*shared.statistics.MeasSkew, *shared.statistics.MeasKurt};
-    kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping);
+    kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping, envelopeCloud());
     updateComparison();
 }
 
@@ -135,6 +147,7 @@ void MainForm::DrawElevScales()
 
 void MainForm::redrawModel()
 {
+    dropEnvelope();
     DrawElevScales();
     // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
     static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),

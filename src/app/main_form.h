@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/recent_files.h"
 #include "app/shared_state.h"
 #include "data/sample_load.h"
+#include "model/envelope.h"
 #include "model/synthesize.h"
 #include "model/synthesis_model.h"
 #include "platform/host.h"
@@ -78,6 +81,17 @@ public:
     void closeHelp() { help.visible = false; }
     void closeComparison() { comparison.visible = false; }
 
+    // "Calculate envelope" (Command2) in its three steps, so that a view can run the middle one
+    // on worker threads: the request for the window as it stands (nothing, after a message, when
+    // an input is refused); the computation; the result shown. A result is shown only while the
+    // inputs it was made from are unchanged (`inputs` tells them apart); false otherwise.
+    struct EnvelopeJob {
+        EnvelopeRequest request;
+        std::uint64_t inputs = 0;
+    };
+    [[nodiscard]] std::optional<EnvelopeJob> makeEnvelopeJob();
+    bool showEnvelope(Envelope result, std::uint64_t inputs);
+
     // Reopening a scenario: puts an elevation file or a measured sample that has been read in
     // place as the File menu does (kind "cl", "gra" or "ftz" as in sample_file_kind.h), and
     // redraws every plot from the model, captions and switches as they stand, without applying
@@ -115,6 +129,10 @@ public:
     std::string dataFileKind;
     // File ▸ Recent Files; written to shared.RecentFilesPath whenever it changes.
     RecentFiles recentFiles;
+    // The envelope shown on the histogram, the Pearson plot and the rows of its ranges; it goes
+    // away with any change of the model, the age axis, the bin width, the measured grain count or
+    // the degradation it repeats.
+    std::optional<Envelope> envelope;
 
 private:
     // The left press on a model plot that the pointer's moves continue, with the x applied last.
@@ -137,6 +155,9 @@ private:
     void Redraw_Profile();
     void SYNTHETIZE();
     void BARplot();
+    // The bars of the histogram's tables as they stand, with the measured sample and the envelope
+    // behind them when they are shown.
+    void drawHistogram();
     void RETHATIplot();
     void DrawElevScales();
     void showMeasuredStatistics();
@@ -172,10 +193,20 @@ private:
     void updateComparison();
 
     void checkBandBox(const std::string& box, bool checked);
+    void calculateEnvelope();
+    void enableEnvelope();
+    // Forgets the envelope (and makes every pending request outdated); true when one was shown.
+    bool dropEnvelope();
+    // Forgets the envelope and takes it off the plots, which otherwise stay as they are.
+    void clearEnvelope();
+    void showEnvelopeCaptions();
+    [[nodiscard]] std::span<const RunMoments> envelopeCloud() const;
     void showProfilePopups(double x, double y);
     void setCaption(const std::string& label, const std::string& text);
     void enable(const std::string& name, bool enabled);
     [[nodiscard]] double captionValue(const std::string& label) const;
+
+    std::uint64_t m_envelopeInputs = 0;
 };
 
 }  // namespace kelvara

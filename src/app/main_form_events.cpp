@@ -76,6 +76,8 @@ void MainForm::checkBandBox(const std::string& box, bool checked)
     static const std::array<const char*, 3> error{"cmdCalcOne", "txtExtrPois", "lblRizsa(25)"};
     for (const char* name : box == "chkRandom" ? selection : error)
         enable(name, checked);
+    clearEnvelope();
+    enableEnvelope();
     if (checked)
         return;
     restoreWorkingSet(model, workingSetSizeFor(shared.sample.Ngrain, shared.sample.Ngrain > 0));
@@ -88,6 +90,8 @@ bool MainForm::setText(const std::string& name, const std::string& text)
     if (found == controls.end() || found->second.kind != ControlKind::TextBox || !found->second.enabled
         || !found->second.visible)
         return false;
+    if (found->second.text != text && (name == "txtNrandSel" || name == "txtExtrPois"))
+        clearEnvelope();
     found->second.text = text;
     return true;
 }
@@ -113,6 +117,8 @@ bool MainForm::press(const std::string& name)
     } else if (name == "cmdCalcOne") {
         addRandomError(model, controls.at("txtExtrPois").text, generator);
         BARplot();
+    } else if (name == "Command2") {
+        calculateEnvelope();
     }
     return true;
 }

@@ -168,6 +168,7 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const s
     shared.sample = std::move(load.sample);
     shared.sample.FileTitle = fileNameOf(path);
     model.Nsel = workingSetSizeFor(shared.sample.Ngrain, true);
+    clearEnvelope();
     setCaption("lblDATfile", path);
     setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
 }

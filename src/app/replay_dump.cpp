@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/envelope_json.h"
+
 namespace kelvara {
 namespace {
 
@@ -119,6 +121,7 @@ nlohmann::json formJson(const MainForm& form)
         {"focus", form.options.focus},
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
         {"comparison", comparisonJson(form.comparison)},
+        {"envelope", form.envelope ? nlohmann::json(envelopeJson(*form.envelope)) : nlohmann::json(nullptr)},
     };
 }
 

@@ -1,54 +1,12 @@
 // kelvara-cli envelope: the spread of many random selections and errors of one synthetic sample.
-#include <nlohmann/json.hpp>
-
+#include "app/envelope_json.h"
 #include "cli/command.h"
 #include "cli/synth_arguments.h"
 #include "model/envelope.h"
-#include "model/layout.h"
 #include "plots/histogram_bands.h"
-#include "plots/pearson_plot.h"
 
 namespace kelvara::cli {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-Json bandJson(const Band& band)
-{
-    return {{"lo", band.lo}, {"median", band.median}, {"hi", band.hi}};
-}
-
-Json bandJson(const std::optional<Band>& band)
-{
-    return band ? bandJson(*band) : Json(nullptr);
-}
-
-Json envelopeJson(const Envelope& envelope)
-{
-    Json bars = Json::array();
-    for (const Band& band : envelope.bars)
-        bars.push_back(bandJson(band));
-    Json cloud = Json::array();
-    for (const RunMoments& moments : envelope.cloud) {
-        const PearsonPoint point = pearsonPoint(moments.skewness, moments.kurtosis, layout::pictRethati.width,
-                                                layout::pictRethati.height);
-        cloud.push_back({point.beta1, point.beta2});
-    }
-    return {{"runs", envelope.runs}, {"bars", bars}, {"mean", bandJson(envelope.mean)},
-        {"skew", bandJson(envelope.skewness)}, {"kurt", bandJson(envelope.kurtosis)}, {"pearson_cloud", cloud}};
-}
-
-EnvelopeRequest envelopeRequest(const SynthRequest& request, int runs)
-{
-    EnvelopeRequest envelope;
-    envelope.model = noiseFreeModel(request);
-    envelope.degradation = Degradation{request.select, request.error};
-    envelope.runs = runs;
-    envelope.seed = request.seed;
-    envelope.drawnBars = drawnBarCount(request.ages, request.binWidth);
-    envelope.countBars = histogramBarCounter(request.ages, request.binWidth);
-    return envelope;
-}
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -65,7 +23,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     MonteCarloControl control;
     control.threads = std::get<int>(threads);
-    const auto envelope = computeEnvelope(envelopeRequest(arguments.request, std::get<int>(runs)), control);
+    const SynthRequest& request = arguments.request;
+    const auto envelope = computeEnvelope(
+        histogramEnvelopeRequest(noiseFreeModel(request), Degradation{request.select, request.error},
+                                 std::get<int>(runs), request.seed, request.ages, request.binWidth),
+        control);
     out << envelopeJson(*envelope).dump() << "\n";
     return kExitOk;
 }

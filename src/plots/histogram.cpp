@@ -7,8 +7,6 @@
 namespace kelvara {
 namespace {
 
-// The tallest bar reaches this share of the plot height.
-constexpr double kScaleShare = 0.9;
 // Ticks of the count scale on the 100 units wide strip: short ones at every count, long ones
 // at the multiples of ten.
 constexpr double kStripWidth = 100;
@@ -82,7 +80,7 @@ void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBa
     const double scaleHeight = std::abs(pictDist.scaleHeight());
     const int BarMaxCount = histogram.BarMaxCount;
     const auto heightOf = [&](int count) {
-        return BarMaxCount > 0 ? static_cast<double>(count) / BarMaxCount * kScaleShare * scaleHeight : 0.0;
+        return BarMaxCount > 0 ? static_cast<double>(count) / BarMaxCount * kTallestBarShare * scaleHeight : 0.0;
     };
 
     for (int i = 0; i <= BarMaxCount; ++i) {
@@ -96,15 +94,23 @@ void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBa
     if (BarMaxCount == 0)
         return;
     if (BarMaxCount < 10)
-        placeLabel(lblBARside, std::to_string(BarMaxCount), kScaleShare * scaleHeight, pictVertBarPlace);
+        placeLabel(lblBARside, std::to_string(BarMaxCount), kTallestBarShare * scaleHeight, pictVertBarPlace);
 
     const int bars = histogram.BarBinN - 1;
     for (int i = 1; i <= bars; ++i) {
         const double x1 = (i - 1) * pictDist.width() / bars;
         const double x2 = i * pictDist.width() / bars;
-        const double y2 = std::fmin(heightOf(histogram.BarCount[static_cast<std::size_t>(i)]), scaleHeight);
+        const double y2 = countHeight(histogram, histogram.BarCount[static_cast<std::size_t>(i)], pictDist);
         pictDist.line(x1, 0, x2, y2, qbColor(colors::kSynthetic), LineKind::Box);
     }
+}
+
+double countHeight(const Histogram& bars, double count, const Surface& pictDist)
+{
+    if (bars.BarMaxCount <= 0)
+        return 0;
+    const double scaleHeight = std::abs(pictDist.scaleHeight());
+    return std::fmin(count / bars.BarMaxCount * kTallestBarShare * scaleHeight, scaleHeight);
 }
 
 void BARplot(Histogram& histogram, const SynthesisModel& model, const AgeAxis& ages, double BarWidth,

@@ -14,6 +14,9 @@ inline constexpr int kMaxBars = 1000;
 // The tallest bin is looked for among the bins 1..250 only.
 inline constexpr int kTallestBinSearch = 250;
 
+// The tallest bar of the histogram reaches this share of the plot height.
+inline constexpr double kTallestBarShare = 0.9;
+
 // The histogram's own tables, kept by the main window between calls.
 struct Histogram {
     std::array<int, kMaxBars + 1> BarCount{};
@@ -34,6 +37,10 @@ void countBars(Histogram& histogram, const SynthesisModel& model, const AgeAxis&
 // stays empty and the scale shows "0"; a bar taller than the scale is clipped at the top edge.
 void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBar, const Geometry& pictVertBarPlace,
               Label& lblBARside);
+
+// The height of a count on pictDist at the count scale of the drawn bars (the tallest bar at
+// kTallestBarShare of the height), clipped at the top edge; 0 while the bars have no scale.
+[[nodiscard]] double countHeight(const Histogram& bars, double count, const Surface& pictDist);
 
 // BARplot without the steps of the chain that follow it: counting, then drawing.
 void BARplot(Histogram& histogram, const SynthesisModel& model, const AgeAxis& ages, double BarWidth,

@@ -23,4 +23,17 @@ BarCounter histogramBarCounter(const AgeAxis& ages, double BarWidth)
     };
 }
 
+EnvelopeRequest histogramEnvelopeRequest(SynthesisModel model, Degradation degradation, int runs, std::uint64_t seed,
+                                         const AgeAxis& ages, double BarWidth)
+{
+    EnvelopeRequest request;
+    request.model = std::move(model);
+    request.degradation = std::move(degradation);
+    request.runs = runs;
+    request.seed = seed;
+    request.drawnBars = drawnBarCount(ages, BarWidth);
+    request.countBars = histogramBarCounter(ages, BarWidth);
+    return request;
+}
+
 }  // namespace kelvara

@@ -10,4 +10,9 @@ namespace kelvara {
 [[nodiscard]] int drawnBarCount(const AgeAxis& ages, double BarWidth);
 [[nodiscard]] BarCounter histogramBarCounter(const AgeAxis& ages, double BarWidth);
 
+// The envelope of the degradation of a noise-free model over the bars of this age axis and bin
+// width.
+[[nodiscard]] EnvelopeRequest histogramEnvelopeRequest(SynthesisModel model, Degradation degradation, int runs,
+                                                       std::uint64_t seed, const AgeAxis& ages, double BarWidth);
+
 }  // namespace kelvara

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plots/envelope_plot.h"
 #include "plots/pearson_background.h"
 
 namespace kelvara {
@@ -41,10 +42,12 @@ PearsonPoint pearsonPoint(double skewness, double kurtosis, double width, double
 }
 
 PearsonPoints RETHATIplot(Surface& pictRethati, const std::optional<PearsonSample>& synthetic,
-                          const std::optional<PearsonSample>& measured, const RethatiMapping& mapping)
+                          const std::optional<PearsonSample>& measured, const RethatiMapping& mapping,
+                          std::span<const RunMoments> cloud)
 {
     pictRethati.cls();
     drawPearsonBackground(pictRethati, mapping);
+    drawPearsonCloud(pictRethati, cloud, mapping);
     PearsonPoints points;
     points.synthetic = drawPoint(pictRethati, synthetic, colors::kSynthetic, mapping);
     points.measured = drawPoint(pictRethati, measured, colors::kMeasured, mapping);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
+
+#include "model/envelope.h"
 
 #include "plots/surface.h"
 
@@ -39,11 +42,13 @@ struct PearsonPoints {
     std::optional<PearsonPoint> measured;
 };
 
-// RETHATIplot: the diagram, then the synthetic point (light blue) and the measured point (light
+// RETHATIplot: the diagram, the Pearson points of an envelope's runs when given (light dots
+// under the samples), then the synthetic point (light blue) and the measured point (light
 // red) over it, each a dot for a skewness >= 0 and a ring for a negative one. No point for a
 // sample that is not given (no synthesis yet, statistics undefined) or does not map to a finite
 // place.
 PearsonPoints RETHATIplot(Surface& pictRethati, const std::optional<PearsonSample>& synthetic,
-                          const std::optional<PearsonSample>& measured, const RethatiMapping& mapping = {});
+                          const std::optional<PearsonSample>& measured, const RethatiMapping& mapping = {},
+                          std::span<const RunMoments> cloud = {});
 
 }  // namespace kelvara

@@ -64,7 +64,8 @@ TEST_F(NoiseBandTest, RandomErrorStartsFromTheNoiseFreeAgesAndRepeatsFromRunToRu
     const auto first = replay(script);
     EXPECT_EQ(first[0]["model"]["SelAge"], first[0]["model"]["SyntAge"]);
     EXPECT_NE(first[1]["model"]["SelAge"], first[1]["model"]["SyntAge"]);
-    EXPECT_FALSE(first[1]["controls"]["Command2"]["enabled"]);
+    // "Calculate envelope" is offered while a degradation is checked.
+    EXPECT_TRUE(first[1]["controls"]["Command2"]["enabled"]);
     const auto second = replay(script);
     EXPECT_EQ(first[1]["model"]["SelAge"], second[1]["model"]["SelAge"]);
 }

@@ -1,6 +1,10 @@
 // kelvara-cli envelope, run as a program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "cli_run.h"
 
 namespace kelvara {
@@ -55,6 +59,33 @@ TEST(EnvelopeCommand, SameSeedSameOutputOnAnyThreadCount)
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, two.out);
     EXPECT_NE(one.out, other.out);
+}
+
+// "Calculate envelope" in the window and `kelvara-cli envelope` give the same envelope for the
+// same inputs: the window always uses the default seed.
+TEST(EnvelopeCommand, TheWindowShowsWhatTheCommandPrints)
+{
+    const auto folder = cli_testing::scratchFolder();
+    // A home of its own: the window starts with the demo sample of 100 grains, so Nsel = 100.
+    const auto home = folder / "home";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    struct Case {
+        std::string window;
+        std::string command;
+    };
+    for (const Case& inputs : {Case{"check chkRandom 1\ncheck chkAddErr 1\ntext txtNrandSel 60\n", "--select 60 --error 5"},
+                               Case{"check chkAddErr 1\ntext txtExtrPois 8\n", "--error 8"},
+                               Case{"check chkRandom 1\ntext txtNrandSel 25\noptions txtBarW=20 ok\n",
+                                    "--select 25 --bin-width 20"}}) {
+        SCOPED_TRACE(inputs.command);
+        std::ofstream(folder / "envelope.replay") << "start\nclick pictElev 2892 10\npress cmdAddNoise\n"
+                                                  << inputs.window << "text txtEnvRuns 300\npress Command2\ndump\n";
+        const auto dump = cliJson("replay", (folder / "envelope.replay").string());
+        const auto printed = cliJson("envelope", inputs.command + " --runs 300");
+        ASSERT_TRUE(dump["envelope"].is_object());
+        EXPECT_EQ(dump["envelope"], printed);
+    }
 }
 
 class EnvelopeUsage : public testing::TestWithParam<CliFailure> {};

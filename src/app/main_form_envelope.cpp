@@ -1,0 +1,97 @@
+// "Calculate envelope": the current degradation repeated many times, shown as bands on the
+// histogram, a cloud on the Pearson plot and the 90 % ranges of the moments.
+#include <variant>
+
+#include "app/envelope_controls.h"
+#include "app/main_form.h"
+#include "model/working_set.h"
+#include "plots/histogram_bands.h"
+
+namespace kelvara {
+
+std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
+{
+    if (!model.synthesized) {
+        host.showMessage(Message{"There is no synthetic sample yet: click on the elevation plot first.", "Kelvara",
+                                 MessageIcon::Exclamation});
+        return std::nullopt;
+    }
+    const auto runs = envelopeRunsFromText(controls.at("txtEnvRuns").text);
+    if (const auto* refusal = std::get_if<Message>(&runs)) {
+        host.showMessage(*refusal);
+        return std::nullopt;
+    }
+    Degradation degradation;
+    if (controls.at("chkRandom").checked) {
+        const auto size = selectionSizeFromText(controls.at("txtNrandSel").text);
+        if (const auto* refusal = std::get_if<Message>(&size)) {
+            host.showMessage(*refusal);
+            return std::nullopt;
+        }
+        degradation.select = std::get<int>(size);
+    }
+    if (controls.at("chkAddErr").checked)
+        degradation.error = controls.at("txtExtrPois").text;
+    return EnvelopeJob{histogramEnvelopeRequest(model, std::move(degradation), std::get<int>(runs), kEnvelopeSeed,
+                                                ageAxis(), shared.settings.BarWidth),
+                       m_envelopeInputs};
+}
+
+bool MainForm::showEnvelope(Envelope result, std::uint64_t inputs)
+{
+    if (inputs != m_envelopeInputs)
+        return false;
+    envelope = std::move(result);
+    showEnvelopeCaptions();
+    drawHistogram();
+    RETHATIplot();
+    return true;
+}
+
+void MainForm::calculateEnvelope()
+{
+    if (auto job = makeEnvelopeJob())
+        if (auto result = computeEnvelope(job->request))
+            showEnvelope(std::move(*result), job->inputs);
+}
+
+// The envelope repeats what the checked boxes of the band do, so it is offered while one is.
+void MainForm::enableEnvelope()
+{
+    const bool degrading = controls.at("chkRandom").checked || controls.at("chkAddErr").checked;
+    for (const char* name : {"Command2", "txtEnvRuns", "lblEnvRuns"})
+        enable(name, degrading);
+}
+
+bool MainForm::dropEnvelope()
+{
+    ++m_envelopeInputs;
+    if (!envelope)
+        return false;
+    envelope.reset();
+    showEnvelopeCaptions();
+    return true;
+}
+
+void MainForm::clearEnvelope()
+{
+    if (!dropEnvelope())
+        return;
+    drawHistogram();
+    RETHATIplot();
+}
+
+void MainForm::showEnvelopeCaptions()
+{
+    const EnvelopeCaptions captions = envelope ? envelopeCaptions(*envelope) : EnvelopeCaptions{};
+    setCaption("lblEnvMean", captions.lblEnvMean);
+    setCaption("lblEnvSkew", captions.lblEnvSkew);
+    setCaption("lblEnvKurt", captions.lblEnvKurt);
+}
+
+std::span<const RunMoments> MainForm::envelopeCloud() const
+{
+    return envelope ? std::span<const RunMoments>(envelope->cloud) : std::span<const RunMoments>();
+}
+
+}  // namespace kelvara
