@@ -10,6 +10,7 @@
 
 #include "app/main_form.h"
 #include "platform/qt/comparison_window.h"
+#include "platform/qt/envelope_run.h"
 #include "platform/qt/form_canvas.h"
 #include "platform/qt/help_view.h"
 #include "platform/qt/menu_bar.h"
@@ -87,8 +88,12 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     connect(m_canvas, &FormCanvas::textEdited, this, [this](const QString& name, const QString& text) {
         handle([&] { m_form.setText(name.toStdString(), text.toStdString()); });
     });
-    connect(m_canvas, &FormCanvas::buttonClicked, this,
-            [this](const QString& name) { handle([&] { m_form.press(name.toStdString()); }); });
+    connect(m_canvas, &FormCanvas::buttonClicked, this, [this](const QString& name) {
+        if (name == QLatin1String("Command2"))
+            handle([&] { calculateEnvelopeInBackground(m_form, this); });
+        else
+            handle([&] { m_form.press(name.toStdString()); });
+    });
     connect(m_menus, &MenuBarBinding::chosen, this, &MainWindow::chooseMenu);
     connect(m_options, &OptionsDialog::formChanged, this, &MainWindow::refresh);
     connect(m_help, &HelpView::formChanged, this, &MainWindow::refresh);

@@ -1,0 +1,89 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+
+#include "plots/envelope_plot.h"
+#include "window_fixture.h"
+
+namespace kelvara {
+namespace {
+
+using namespace std::chrono_literals;
+
+class EnvelopeWindowTest : public WindowTest {
+protected:
+    // A synthesis, the band revealed and both degradations checked.
+    void prepare(const char* runs)
+    {
+        clickPlot("pictElev", 2892, 10);
+        QTest::mouseClick(&find<QPushButton>("cmdAddNoise"), Qt::LeftButton);
+        QTest::mouseClick(&find<QCheckBox>("chkRandom"), Qt::LeftButton);
+        QTest::mouseClick(&find<QCheckBox>("chkAddErr"), Qt::LeftButton);
+        QLineEdit& field = find<QLineEdit>("txtEnvRuns");
+        ASSERT_TRUE(field.isEnabled());
+        field.selectAll();
+        QTest::keyClicks(&field, runs);
+        ASSERT_EQ(form.controls.at("txtEnvRuns").text, runs);
+    }
+
+    // Pixels of the colour on a plot as the window shows it.
+    int pixelsOf(const char* plotName, Rgb color) const
+    {
+        const QImage image = plot(plotName).grab().toImage();
+        const QColor wanted(static_cast<int>(color >> 16), static_cast<int>((color >> 8) & 0xFF),
+                            static_cast<int>(color & 0xFF));
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == wanted ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(EnvelopeWindowTest, TheButtonShowsBandsCloudAndRanges)
+{
+    prepare("400");
+    QPushButton& button = find<QPushButton>("Command2");
+    ASSERT_TRUE(button.isEnabled());
+    EXPECT_EQ(pixelsOf("pictDist", envelope_colors::kBand), 0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    ASSERT_TRUE(form.envelope);
+    EXPECT_EQ(form.envelope->runs, 400);
+    EXPECT_TRUE(find<QLabel>("lblEnvMean").text().startsWith(QString::fromUtf8("Mean age 5\xE2\x80\x93" "95 %: ")));
+    EXPECT_FALSE(find<QLabel>("lblEnvKurt").text().isEmpty());
+    EXPECT_GT(pixelsOf("pictDist", envelope_colors::kBand), 100);
+    EXPECT_GT(pixelsOf("pictRethati", envelope_colors::kCloud), 20);
+
+    // A model edit takes it away.
+    clickPlot("pictElev", 1500, 1000);
+    EXPECT_FALSE(form.envelope);
+    EXPECT_TRUE(find<QLabel>("lblEnvMean").text().isEmpty());
+    EXPECT_EQ(pixelsOf("pictDist", envelope_colors::kBand), 0);
+}
+
+TEST_F(EnvelopeWindowTest, CancelLeavesTheWindowAsItWas)
+{
+    prepare("100000");
+    const auto before = form.surface("pictDist")->operations().size();
+    bool dialogShown = false;
+    QTimer::singleShot(400ms, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible()) {
+                dialogShown = true;
+                dialog->cancel();
+            }
+    });
+    QTest::mouseClick(&find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(form.envelope);
+    EXPECT_TRUE(find<QLabel>("lblEnvMean").text().isEmpty());
+    EXPECT_EQ(form.surface("pictDist")->operations().size(), before);
+}
+
+}  // namespace
+}  // namespace kelvara
