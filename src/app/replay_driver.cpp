@@ -133,7 +133,7 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
     }
     if (event == "text") {
         if (arguments != 2)
-            return "text takes txtNrandSel|txtExtrPois VALUE";
+            return "text takes txtNrandSel|txtExtrPois|txtEnvRuns VALUE";
         if (!form.setText(words[1], unquote(words[2])))
             m_ignored.push_back(words[1]);
         return {};
