@@ -23,7 +23,7 @@ std::size_t countOps(const nlohmann::json& surface, const std::string& op, const
 {
     const auto& operations = surface["operations"];
     return static_cast<std::size_t>(std::count_if(operations.begin(), operations.end(), [&](const nlohmann::json& o) {
-        return o["op"] == op && o["color"] == color;
+        return o["op"] == op && o.value("color", "") == color;
     }));
 }
 
@@ -32,7 +32,7 @@ std::size_t firstOp(const nlohmann::json& surface, const std::string& color)
 {
     const auto& operations = surface["operations"];
     const auto found = std::find_if(operations.begin(), operations.end(),
-                                    [&](const nlohmann::json& o) { return o["color"] == color; });
+                                    [&](const nlohmann::json& o) { return o.value("color", "") == color; });
     return static_cast<std::size_t>(found - operations.begin());
 }
 
@@ -41,7 +41,7 @@ std::size_t lastOp(const nlohmann::json& surface, const std::string& color)
     std::size_t last = 0;
     const auto& operations = surface["operations"];
     for (std::size_t index = 0; index < operations.size(); ++index)
-        if (operations[index]["color"] == color)
+        if (operations[index].value("color", "") == color)
             last = index;
     return last;
 }
