@@ -253,6 +253,24 @@ INSTANTIATE_TEST_SUITE_P(Events, EnvelopeAfterChange,
         Change{"Help", "help 1\n", false}),
     [](const testing::TestParamInfo<Change>& info) { return info.param.name; });
 
+// With the measured sample shown behind the bars, the bands go behind both, and taking the
+// envelope away leaves the measured sample there.
+TEST_F(EnvelopeWindowTest, KeepsTheMeasuredBarsBehindTheSyntheticOnes)
+{
+    const auto d = replay(kBoth + "options chkMeasuredBars=1 ok\ndump surfaces\npress Command2\ndump surfaces\n"
+                                  "text txtExtrPois 7\ndump surfaces\n");
+    const auto measuredBoxes = [](const nlohmann::json& dump) {
+        return countOps(dump["surfaces"]["pictDist"], "line", "#ff0000");
+    };
+    ASSERT_GT(measuredBoxes(d[0]), 0u);
+    EXPECT_EQ(measuredBoxes(d[1]), measuredBoxes(d[0]));
+    const auto& dist = d[1]["surfaces"]["pictDist"];
+    EXPECT_LT(lastOp(dist, kMedianColor), firstOp(dist, "#ff0000"));
+    EXPECT_LT(lastOp(dist, "#ff0000"), firstOp(dist, kBarColor));
+    expectNoEnvelope(d[2]);
+    EXPECT_EQ(d[2]["surfaces"]["pictDist"], d[0]["surfaces"]["pictDist"]);
+}
+
 // A view that computes elsewhere shows the result only if the window still holds its inputs.
 TEST_F(EnvelopeWindowTest, AResultForOutdatedInputsIsNotShown)
 {
