@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "app/track_count_actions.h"
+
 #include <cmath>
 
 #include "app/envelope_controls.h"
@@ -27,13 +29,14 @@ MainForm::MainForm(SharedState& sharedState, Host& desktop)
       windowHeight(layout::kWindowHeight)
 {
     addEnvelopeControls(controls, labels);
+    addTrackCountControls(controls, labels);
 }
 
 const Surface* MainForm::surface(const std::string& name) const
 {
     for (const Surface* candidate : {&surfaces.pictElev, &surfaces.pictElevHoriBar, &surfaces.pictProf,
                                      &surfaces.pictProfVert, &surfaces.pictDist, &surfaces.pictVertBar,
-                                     &surfaces.pictRethati, &comparison.radial, &comparison.cdf})
+                                     &surfaces.pictRethati, &comparison.radial, &comparison.cdf, &power.surface})
         if (candidate->name() == name)
             return candidate;
     return nullptr;
@@ -41,8 +44,8 @@ const Surface* MainForm::surface(const std::string& name) const
 
 std::vector<std::string> MainForm::surfaceNames() const
 {
-    return {"pictElev",    "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist",
-            "pictVertBar", "pictRethati",     "radial",   "cdf"};
+    return {"pictElev", "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist",
+            "pictVertBar", "pictRethati", "radial", "cdf", "power"};
 }
 
 std::string MainForm::caption(const std::string& label) const
@@ -92,6 +95,7 @@ void MainForm::SYNTHETIZE()
 {
     dropEnvelope();
     kelvara::SYNTHETIZE(model, ageAxis());
+    refreshTrackCountOutputs(*this);
     BARplot();
 }
 
@@ -130,7 +134,8 @@ void MainForm::RETHATIplot()
     std::optional<PearsonSample> measured;
     if (shared.statistics.drawMeasuredPoint)
         measured = PearsonSample{*shared.statistics.MeasSkew, *shared.statistics.MeasKurt};
-    kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping, envelopeCloud());
+    kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping, envelopeCloud(),
+                         simulatedPearsonSample(*this));
     updateComparison();
 }
 

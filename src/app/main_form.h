@@ -12,7 +12,9 @@
 #include "app/options_form.h"
 #include "app/picture_renderer.h"
 #include "app/recent_files.h"
+#include "app/power_form.h"
 #include "app/shared_state.h"
+#include "app/track_count_panel.h"
 #include "data/sample_load.h"
 #include "model/envelope.h"
 #include "model/synthesize.h"
@@ -99,6 +101,8 @@ public:
     void applyElevationFile(ElevationFile elevation, const std::string& path);
     void applyMeasuredSample(SampleLoad load, const std::string& path, const std::string& kind);
     void redrawModel();
+    // Draws the Pearson plot again with the samples as they stand.
+    void redrawPearsonPlot() { RETHATIplot(); }
 
     [[nodiscard]] const Surface* surface(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> surfaceNames() const;
@@ -133,6 +137,9 @@ public:
     // away with any change of the model, the age axis, the bin width, the measured grain count or
     // the degradation it repeats.
     std::optional<Envelope> envelope;
+    // The track-count simulation's panel and the power-curve window.
+    TrackCountPanel tracks;
+    PowerForm power;
 
 private:
     // The left press on a model plot that the pointer's moves continue, with the x applied last.

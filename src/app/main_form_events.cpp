@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "app/main_form.h"
+#include "app/track_count_actions.h"
 #include "model/random_noise.h"
 #include "model/working_set.h"
 #include "platform/numbers.h"
@@ -93,6 +94,7 @@ bool MainForm::setText(const std::string& name, const std::string& text)
     if (found->second.text != text && (name == "txtNrandSel" || name == "txtExtrPois"))
         clearEnvelope();
     found->second.text = text;
+    followTrackCountText(*this, name);
     return true;
 }
 
@@ -119,6 +121,10 @@ bool MainForm::press(const std::string& name)
         BARplot();
     } else if (name == "Command2") {
         calculateEnvelope();
+    } else if (name == "cmdSimulate") {
+        simulateTrackCountSample(*this);
+    } else if (name == "cmdSaveSim") {
+        saveSimulatedSample(*this);
     }
     return true;
 }

@@ -3,6 +3,9 @@
 
 #include "app/help_texts.h"
 #include "app/main_form.h"
+#include "app/power_actions.h"
+#include "app/simulation_help.h"
+#include "app/track_count_actions.h"
 #include "data/binomfit_file.h"
 #include "data/data_file.h"
 #include "data/grain_age_file.h"
@@ -72,8 +75,14 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
         fileItem(captions[1]);
     else if (top == "Resolution")
         resolutionItem(item);
+    else if (top == "Help" && captions[1] == "Simulation Models")
+        help = HelpWindow{true, simulationModelsText()};
     else if (top == "Help")
         helpItem(item);
+    else if (top == "Analysis" && captions[1] == "Track-Count Simulation")
+        toggleTrackCountPanel(*this);
+    else if (top == "Analysis" && captions[1] == "Power Curve")
+        openPowerWindow(*this);
     else if (top == "Analysis")
         analysisItem(captions[1]);
     return true;

@@ -8,6 +8,14 @@ MenuItem item(std::string caption, bool checked = false, std::vector<MenuItem> i
     return MenuItem{std::move(caption), checked, true, std::move(items)};
 }
 
+// An item that shows a check mark while what it switches on is shown.
+MenuItem checkable(std::string caption)
+{
+    MenuItem result = item(std::move(caption));
+    result.checkable = true;
+    return result;
+}
+
 }  // namespace
 
 std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths)
@@ -33,10 +41,11 @@ std::vector<MenuItem> mainWindowMenus()
               item("-"), item("Exit")}),
         item("Resolution", false, {item("7 layers", true), item("11 layers")}),
         item("Options"),
-        item("Analysis", false, {item("Compare with Data File")}),
+        item("Analysis", false,
+             {item("Compare with Data File"), checkable("Track-Count Simulation"), item("Power Curve")}),
         item("Help", false,
              {item("Scope of the Program"), item("Color Key"), item("Online Explanation and Download"),
-              item("Thanks")}),
+              item("Thanks"), item("Simulation Models")}),
     };
 }
 

@@ -11,6 +11,8 @@ struct MenuItem {
     bool checked = false;
     bool enabled = true;
     std::vector<MenuItem> items;
+    // Shows a check mark when checked even though no item of its menu is checked at start.
+    bool checkable = false;
 };
 
 // The menu bar: "File", "Resolution", "Options" (no items: choosing it opens the dialog),

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/power_actions.h"
 #include "app/replay_dump.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -153,6 +154,8 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
         form.chooseMenu({"Help", captions[words[1][0] - '0']});
         return {};
     }
+    if (event == "power")
+        return runPower(words);
     if (event == "dump") {
         if (arguments > 1 || (arguments == 1 && words[1] != "surfaces"))
             return "dump takes [surfaces]";
@@ -190,6 +193,31 @@ std::string ReplaySession::runOptions(const std::vector<std::string>& words)
         form.pressOptionsOk();
     else
         form.pressOptionsCancel();
+    return {};
+}
+
+std::string ReplaySession::runPower(const std::vector<std::string>& words)
+{
+    static const char* const usage = "power takes measured|scenario|calculate|close or runs K";
+    const bool runs = words.size() == 3 && words[1] == "runs";
+    if (words.size() != 2 && !runs)
+        return usage;
+    if (!form.power.visible) {
+        m_ignored.push_back("power " + words[1]);
+        return {};
+    }
+    if (runs)
+        form.power.runsText = unquote(words[2]);
+    else if (words[1] == "measured")
+        powerAgainstMeasured(form);
+    else if (words[1] == "scenario")
+        powerAgainstScenario(form);
+    else if (words[1] == "calculate")
+        calculatePowerCurve(form);
+    else if (words[1] == "close")
+        closePowerWindow(form);
+    else
+        return usage;
     return {};
 }
 

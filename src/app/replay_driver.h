@@ -31,6 +31,9 @@ public:
 private:
     [[nodiscard]] std::string runLine(const ReplayLine& line, std::ostream& out);
     [[nodiscard]] std::string runOptions(const std::vector<std::string>& words);
+    // The power window's controls: its two choices of the second sample, the runs box,
+    // "Calculate" and "Close".
+    [[nodiscard]] std::string runPower(const std::vector<std::string>& words);
     void ensureStarted();
     void dump(std::ostream& out, bool withSurfaces);
 

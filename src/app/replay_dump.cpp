@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/envelope_json.h"
+#include "app/simulation_dump.h"
 
 namespace kelvara {
 namespace {
@@ -122,6 +123,8 @@ nlohmann::json formJson(const MainForm& form)
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
         {"comparison", comparisonJson(form.comparison)},
         {"envelope", form.envelope ? nlohmann::json(envelopeJson(*form.envelope)) : nlohmann::json(nullptr)},
+        {"tracks", trackCountJson(form)},
+        {"power", powerJson(form)},
     };
 }
 

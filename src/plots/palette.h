@@ -25,6 +25,7 @@ inline constexpr int kGuide = 7;        // guide lines and edge bands, light gre
 inline constexpr int kSynthetic = 9;    // the user's curves and the synthetic sample, light blue
 inline constexpr int kHypsometry = 10;  // the elevation file, light green
 inline constexpr int kMeasured = 12;    // the measured sample, light red
+inline constexpr int kSimulated = 13;   // the simulated track-count sample, light magenta
 }  // namespace colors
 
 }  // namespace kelvara

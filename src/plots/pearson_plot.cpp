@@ -43,7 +43,7 @@ PearsonPoint pearsonPoint(double skewness, double kurtosis, double width, double
 
 PearsonPoints RETHATIplot(Surface& pictRethati, const std::optional<PearsonSample>& synthetic,
                           const std::optional<PearsonSample>& measured, const RethatiMapping& mapping,
-                          std::span<const RunMoments> cloud)
+                          std::span<const RunMoments> cloud, const std::optional<PearsonSample>& simulated)
 {
     pictRethati.cls();
     drawPearsonBackground(pictRethati, mapping);
@@ -51,6 +51,7 @@ PearsonPoints RETHATIplot(Surface& pictRethati, const std::optional<PearsonSampl
     PearsonPoints points;
     points.synthetic = drawPoint(pictRethati, synthetic, colors::kSynthetic, mapping);
     points.measured = drawPoint(pictRethati, measured, colors::kMeasured, mapping);
+    points.simulated = drawPoint(pictRethati, simulated, colors::kSimulated, mapping);
     return points;
 }
 

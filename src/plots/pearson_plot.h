@@ -40,15 +40,17 @@ struct PearsonSample {
 struct PearsonPoints {
     std::optional<PearsonPoint> synthetic;
     std::optional<PearsonPoint> measured;
+    std::optional<PearsonPoint> simulated;
 };
 
 // RETHATIplot: the diagram, the Pearson points of an envelope's runs when given (light dots
-// under the samples), then the synthetic point (light blue) and the measured point (light
-// red) over it, each a dot for a skewness >= 0 and a ring for a negative one. No point for a
-// sample that is not given (no synthesis yet, statistics undefined) or does not map to a finite
-// place.
+// under the samples), then the synthetic point (light blue), the measured point (light red) and
+// the simulated track-count sample (light magenta) over it, each a dot for a skewness >= 0 and
+// a ring for a negative one. No point for a sample that is not given (no synthesis yet,
+// statistics undefined) or does not map to a finite place.
 PearsonPoints RETHATIplot(Surface& pictRethati, const std::optional<PearsonSample>& synthetic,
                           const std::optional<PearsonSample>& measured, const RethatiMapping& mapping = {},
-                          std::span<const RunMoments> cloud = {});
+                          std::span<const RunMoments> cloud = {},
+                          const std::optional<PearsonSample>& simulated = std::nullopt);
 
 }  // namespace kelvara

@@ -125,7 +125,7 @@ void MenuBarBinding::addItems(QMenu& menu, const std::vector<MenuItem>& items, c
             continue;
         }
         QAction* action = addAction(menu.addAction(text), captions);
-        action->setCheckable(checkable);
+        action->setCheckable(checkable || item.checkable);
         action->setShortcut(standardShortcut(caption));
     }
 }

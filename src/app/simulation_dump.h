@@ -1,0 +1,17 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "app/main_form.h"
+
+namespace kelvara {
+
+// The dump keys of the track-count simulation: "shown" and the simulated sample ("sample":
+// ngrain and grains [{ns, ni, squares, age}], null before the first simulation).
+[[nodiscard]] nlohmann::json trackCountJson(const MainForm& form);
+
+// The dump keys of the power window: visible, against ("measured" or the scenario's path), runs
+// (the box's text), seed, level, sizes and power (empty without a curve), the two lines of text.
+[[nodiscard]] nlohmann::json powerJson(const MainForm& form);
+
+}  // namespace kelvara

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace kelvara {
+
+// The text of Help ▸ "Simulation Models": the track-count simulation, step by step so that a
+// reader can count one grain by hand, the power curve and the envelope of random runs.
+[[nodiscard]] std::string simulationModelsText();
+
+}  // namespace kelvara

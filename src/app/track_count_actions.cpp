@@ -1,0 +1,215 @@
+#include "app/track_count_actions.h"
+
+#include <array>
+#include <filesystem>
+#include <numeric>
+
+#include "data/data_file_writer.h"
+#include "data/load_messages.h"
+#include "data/measured_ages.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+const char* const kSimulatedFilter = "All Files (*.*)|*.*|Zircon Files (*.zir)|*.zir";
+
+struct TrackInput {
+    const char* box;
+    const char* caption;
+    double TrackCountModel::*field;
+};
+
+constexpr std::array<TrackInput, 7> kInputs{{
+    {"txtCrystals", "Crystals:", &TrackCountModel::crystals},
+    {"txtUranium", "Uranium [ppm]:", &TrackCountModel::uranium},
+    {"txtVCuranium", "Var. Coef. of Uranium:", &TrackCountModel::uraniumVariation},
+    {"txtSquares", "No. of Grid Squares:", &TrackCountModel::squares},
+    {"txtVCsquares", "V. C. of Grid Number:", &TrackCountModel::squaresVariation},
+    {"txtOneToOneAge", "One-to-one age of irradiation:", &TrackCountModel::oneToOneAge},
+    {"txtExtraPoisson", "Extra-Poissonal Error [%]:", &TrackCountModel::extraPoissonError},
+}};
+
+// The band's boxes that show a panel input in a second place, each with its twin.
+constexpr std::array<std::pair<const char*, const char*>, 2> kTwins{{
+    {"Text4", "txtVCsquares"},
+    {"Text6", "txtVCuranium"},
+}};
+
+// The labels of the lower band's four boxes, greyed until the panel is shown.
+constexpr std::array<const char*, 4> kBandLabels{"lblRizsa(22)", "lblRizsa(23)", "lblRizsa(24)", "lblRizsa(27)"};
+
+MenuItem* trackCountMenuItem(MainForm& form)
+{
+    for (MenuItem& menu : form.menus)
+        if (menu.caption == "Analysis")
+            for (MenuItem& item : menu.items)
+                if (item.caption == "Track-Count Simulation")
+                    return &item;
+    return nullptr;
+}
+
+void setText(MainForm& form, const char* box, const std::string& text)
+{
+    form.controls.at(box).text = text;
+}
+
+void showStatistics(MainForm& form, const MeasuredCaptions& captions)
+{
+    const std::pair<const char*, const std::string*> rows[] = {
+        {"lblSimN", &captions.lblDATn},       {"lblSimMean", &captions.lblDATmean}, {"lblSimSD", &captions.lblDATsd},
+        {"lblSimSkew", &captions.lblDATskew}, {"lblSimKurt", &captions.lblDATkurt}, {"lblSimDisp", &captions.lblDATdisp},
+        {"lblSimKhi", &captions.lblDATkhi},
+    };
+    for (const auto& [label, caption] : rows)
+        form.labels.at(label).caption = *caption;
+}
+
+std::string outcomeText(const MeasuredData& sample)
+{
+    double ns = 0;
+    double ni = 0;
+    for (int grain = 1; grain <= sample.Ngrain; ++grain) {
+        ns += sample.DATns[static_cast<std::size_t>(grain)] < 1 ? 0 : sample.DATns[static_cast<std::size_t>(grain)];
+        ni += sample.DATni[static_cast<std::size_t>(grain)];
+    }
+    return std::to_string(sample.Ngrain) + " crystals counted: " + plainText(ns) + " spontaneous and "
+        + plainText(ni) + " induced tracks.";
+}
+
+std::string saveFolder(const MainForm& form)
+{
+    const std::filesystem::path data(form.dataFilePath);
+    if (data.has_parent_path())
+        return data.parent_path().string();
+    const char* home = std::getenv("HOME");
+    return home ? home : "/";
+}
+
+}  // namespace
+
+std::vector<double> syntheticAgePool(const MainForm& form)
+{
+    if (!form.model.synthesized)
+        return {};
+    return std::vector<double>(form.model.SyntAge.begin() + 1, form.model.SyntAge.begin() + 1 + kSyntheticGrains);
+}
+
+std::variant<TrackCountModel, Message> trackCountInputs(const MainForm& form)
+{
+    TrackCountModel model;
+    for (const TrackInput& input : kInputs) {
+        const auto number = parseNumber(form.controls.at(input.box).text);
+        if (!number)
+            return Message{std::string("The value of \"") + input.caption + "\" must be a number.", kProgramTitle,
+                           MessageIcon::Exclamation};
+        model.*input.field = *number;
+    }
+    return model;
+}
+
+void toggleTrackCountPanel(MainForm& form)
+{
+    TrackCountPanel& panel = form.tracks;
+    panel.shown = !panel.shown;
+    if (MenuItem* item = trackCountMenuItem(form))
+        item->checked = panel.shown;
+    if (panel.shown)
+        form.windowHeight = kWindowHeightWithTrackPanel;
+    else
+        form.windowHeight
+            = form.controls.at("cmdAddNoise").visible ? layout::kWindowHeight : layout::kWindowHeightWithBand;
+    for (const auto& [band, twin] : kTwins)
+        form.controls.at(band).enabled = panel.shown;
+    for (const char* label : kBandLabels)
+        form.labels.at(label).enabled = panel.shown;
+    form.controls.at("Text1").enabled = !panel.shown;
+    if (panel.shown) {
+        for (const auto& [band, twin] : kTwins)
+            setText(form, band, form.controls.at(twin).text);
+        if (!panel.sample)
+            form.labels.at("Label11").caption = "Press \"Simulate\" to count a sample of the synthetic ages.";
+        refreshTrackCountOutputs(form);
+    }
+    form.redrawPearsonPlot();
+}
+
+void refreshTrackCountOutputs(MainForm& form)
+{
+    if (!form.tracks.shown)
+        return;
+    const std::vector<double> ages = syntheticAgePool(form);
+    setText(form, "Text1",
+            ages.empty() ? std::string()
+                         : formatMask(std::accumulate(ages.begin(), ages.end(), 0.0) / static_cast<double>(ages.size()),
+                                      "0.0"));
+    const auto inputs = trackCountInputs(form);
+    const auto* model = std::get_if<TrackCountModel>(&inputs);
+    if (!model || checkTrackCountModel(*model, ages, form.shared.settings))
+        return;
+    const CountsOverview overview = countsOverview(*model, ages, form.shared.settings, form.shared.constants);
+    setText(form, "Text2", formatMask(overview.averageNs, "0.0"));
+    setText(form, "Text3", formatMask(overview.ratio, "0.00"));
+}
+
+void followTrackCountText(MainForm& form, const std::string& box)
+{
+    for (const auto& [band, twin] : kTwins) {
+        if (box == band)
+            setText(form, twin, form.controls.at(band).text);
+        else if (box == twin)
+            setText(form, band, form.controls.at(twin).text);
+    }
+    refreshTrackCountOutputs(form);
+}
+
+void simulateTrackCountSample(MainForm& form)
+{
+    const auto inputs = trackCountInputs(form);
+    if (const auto* refusal = std::get_if<Message>(&inputs)) {
+        form.host.showMessage(*refusal);
+        return;
+    }
+    const TrackCountModel& model = std::get<TrackCountModel>(inputs);
+    const std::vector<double> ages = syntheticAgePool(form);
+    if (const auto refusal = checkTrackCountModel(model, ages, form.shared.settings)) {
+        form.host.showMessage(*refusal);
+        return;
+    }
+    TrackCountPanel& panel = form.tracks;
+    panel.sample = simulateTrackCounts(model, ages, form.shared.settings, form.shared.constants, form.generator);
+    panel.statistics = CALCnumbersDAT(*panel.sample, form.shared.settings, form.shared.constants);
+    showStatistics(form, panel.statistics.captions);
+    form.labels.at("Label11").caption = outcomeText(*panel.sample);
+    form.controls.at("cmdSaveSim").enabled = true;
+    refreshTrackCountOutputs(form);
+    form.redrawPearsonPlot();
+}
+
+void saveSimulatedSample(MainForm& form)
+{
+    if (!form.tracks.sample)
+        return;
+    const std::string path
+        = form.host.saveFile({kSimulatedFilter, 2, saveFolder(form), FileDialogKind::Save, "simulated.zir"});
+    if (path.empty())
+        return;
+    if (!writeDATAfile(path, *form.tracks.sample)) {
+        form.host.showMessage({"Error occurred while trying to save file: " + path
+                                   + " , please retry or check the file.",
+                               kProgramTitle, MessageIcon::Exclamation});
+        return;
+    }
+    form.labels.at("Label11").caption = "Saved as " + fileNameOf(path) + ".";
+}
+
+std::optional<PearsonSample> simulatedPearsonSample(const MainForm& form)
+{
+    const MeasuredStatistics& statistics = form.tracks.statistics;
+    if (!form.tracks.shown || !form.tracks.sample || !statistics.drawMeasuredPoint)
+        return std::nullopt;
+    return PearsonSample{*statistics.MeasSkew, *statistics.MeasKurt};
+}
+
+}  // namespace kelvara

@@ -1,0 +1,148 @@
+#include <fstream>
+
+#include "app/power_actions.h"
+#include "app/scenario.h"
+#include "platform/recording_host.h"
+#include "platform/paths.h"
+#include "replay_fixture.h"
+
+namespace kelvara {
+namespace {
+
+using PowerWindowTest = ReplayTest;
+
+const std::string kOpened = "start\nclick pictElev 2892 10\nmenu Analysis \"Power Curve\"\n";
+
+// A scenario file of a window whose profile was clicked to the given x (twips) at mid height.
+std::string writeScenario(const std::filesystem::path& folder, const std::string& name, double profileX)
+{
+    SharedState shared;
+    RecordingHost host;
+    MainForm form(shared, host);
+    form.startUp(programFolder());
+    form.mouseDown("pictElev", 2892, 10, 1);
+    if (profileX >= 0)
+        form.mouseDown("pictProf", profileX, 1086, 1);
+    const std::string path = (folder / name).string();
+    std::ofstream(path) << scenarioText(scenarioOf(form));
+    return path;
+}
+
+TEST_F(PowerWindowTest, TheMenuOpensTheWindowWithItsPlotAndCalculateDrawsTheCurve)
+{
+    const auto d = replay(kOpened + "dump surfaces\npower runs 200\npower calculate\ndump surfaces\n");
+    EXPECT_TRUE(d[0]["power"]["visible"]);
+    EXPECT_EQ(d[0]["power"]["against"], "measured");
+    EXPECT_EQ(d[0]["power"]["seed"], kStartSeed);
+    EXPECT_EQ(d[0]["power"]["level"], 0.05);
+    EXPECT_TRUE(d[0]["power"]["sizes"].empty());
+    ASSERT_TRUE(d[0]["surfaces"].contains("power"));
+    EXPECT_FALSE(d[0]["surfaces"]["power"]["operations"].empty());
+
+    const auto& after = d[1];
+    EXPECT_TRUE(after["messages"].empty());
+    EXPECT_EQ(after["power"]["sizes"], nlohmann::json({20, 40, 60, 80, 100, 120}));
+    ASSERT_EQ(after["power"]["power"].size(), 6u);
+    // The form computes exactly what its request asks for.
+    const auto request = powerRequest(m_session->form);
+    ASSERT_TRUE(std::holds_alternative<PowerRequest>(request));
+    EXPECT_EQ(std::get<PowerRequest>(request).runs, 200);
+    EXPECT_EQ(std::get<PowerRequest>(request).seed, kStartSeed);
+    const auto curve = computePowerCurve(std::get<PowerRequest>(request));
+    EXPECT_EQ(after["power"]["power"], nlohmann::json(curve->power));
+    EXPECT_NE(after["surfaces"]["power"], d[0]["surfaces"]["power"]);
+    EXPECT_EQ(after["power"]["lblPowerOutcome"].get<std::string>().rfind("Power of 80 % ", 0), 0u);
+}
+
+TEST_F(PowerWindowTest, TheSameScenarioIsToldApartAboutAsOftenAsTheLevel)
+{
+    const std::string same = writeScenario(m_home, "same.kelvara", -1);
+    const auto d = replay(kOpened + "dialog \"" + same + "\"\npower scenario\npower runs 400\npower calculate\ndump\n").at(0);
+    EXPECT_EQ(d["power"]["against"], same);
+    EXPECT_EQ(d["power"]["lblPowerAgainst"], "Against: the scenario same.kelvara");
+    ASSERT_EQ(d["dialogs"].size(), 1u);
+    EXPECT_EQ(d["dialogs"][0]["filter"], "All Files (*.*)|*.*|Kelvara Scenarios (*.kelvara)|*.kelvara");
+    for (const double power : d["power"]["power"])
+        EXPECT_LT(power, 0.12);
+}
+
+TEST_F(PowerWindowTest, ADifferentScenarioIsToldApartWithEnoughGrains)
+{
+    // The profile clicked far to the left at mid height: the upper half of the ages much younger.
+    const std::string other = writeScenario(m_home, "other.kelvara", 300);
+    const auto d = replay(kOpened + "dialog \"" + other + "\"\npower scenario\npower runs 300\npower calculate\ndump\n").at(0);
+    const auto& power = d["power"]["power"];
+    ASSERT_EQ(power.size(), 6u);
+    EXPECT_GT(power[5].get<double>(), 0.95);
+    EXPECT_LT(power[0].get<double>(), power[5].get<double>());
+    EXPECT_EQ(d["power"]["lblPowerOutcome"].get<std::string>().rfind("Power of 80 % reached at N = ", 0), 0u);
+}
+
+TEST_F(PowerWindowTest, ABadScenarioFileKeepsTheChoiceAndTheMainWindow)
+{
+    std::ofstream(m_home / "garbage.kelvara") << "{ this is not a scenario";
+    std::ofstream(m_home / "empty.kelvara") << "";
+    const std::string good = writeScenario(m_home, "good.kelvara", 300);
+    std::string truncated = scenarioText(Scenario{});
+    std::ofstream(m_home / "truncated.kelvara") << truncated.substr(0, truncated.size() / 2);
+    for (const char* name : {"garbage.kelvara", "empty.kelvara", "truncated.kelvara", "missing.kelvara"}) {
+        const std::string path = (m_home / name).string();
+        const auto d = replay(kOpened + "dialog \"" + good + "\"\npower scenario\ndump\ndialog \"" + path
+                              + "\"\npower scenario\ndump\n");
+        ASSERT_EQ(d[1]["messages"].size(), 1u) << name;
+        EXPECT_EQ(d[1]["messages"][0]["text"],
+                  "Error occurred while trying to load file: " + path + " , please retry or check the file.");
+        EXPECT_EQ(d[1]["messages"][0]["title"], "Kelvara");
+        EXPECT_EQ(d[1]["power"], d[0]["power"]) << name;
+        EXPECT_EQ(d[1]["model"], d[0]["model"]) << name;
+        EXPECT_EQ(d[1]["captions"], d[0]["captions"]) << name;
+    }
+}
+
+TEST_F(PowerWindowTest, RunsThatAreNotAWholeNumberFromOneTo100000AreRefused)
+{
+    for (const char* runs : {"0", "abc", "1.5", "100001", "\"\""}) {
+        const auto d = replay(kOpened + "power runs 50\npower calculate\ndump\npower runs " + runs
+                              + "\npower calculate\ndump\n");
+        ASSERT_EQ(d[1]["messages"].size(), 1u) << runs;
+        EXPECT_EQ(d[1]["messages"][0]["text"], "The number of runs must be a whole number from 1 to 100000.");
+        EXPECT_EQ(d[1]["power"]["power"], d[0]["power"]["power"]) << runs;
+    }
+}
+
+TEST_F(PowerWindowTest, NothingToCompareBeforeTheFirstSynthesis)
+{
+    const auto d = replay("start\nmenu Analysis \"Power Curve\"\npower calculate\ndump\n").at(0);
+    ASSERT_EQ(d["messages"].size(), 1u);
+    EXPECT_EQ(d["messages"][0]["text"], "There is no synthetic age distribution yet: click on a plot to start.");
+    EXPECT_TRUE(d["power"]["power"].empty());
+}
+
+TEST_F(PowerWindowTest, TheClosedWindowIgnoresItsEvents)
+{
+    const auto d = replay("start\npower calculate\nmenu Analysis \"Power Curve\"\npower close\npower runs 5\ndump\n").at(0);
+    EXPECT_FALSE(d["power"]["visible"]);
+    EXPECT_EQ(d["ignored"], nlohmann::json({"power calculate", "power runs"}));
+    EXPECT_EQ(d["power"]["runs"], "1000");
+}
+
+TEST_F(PowerWindowTest, AMalformedPowerLineStopsTheReplay)
+{
+    std::string problem;
+    replay("start\npower\n", &problem);
+    EXPECT_EQ(problem, "line 2: power takes measured|scenario|calculate|close or runs K");
+}
+
+TEST_F(PowerWindowTest, HelpDocumentsTheSimulationModelsAndKeepsTheOtherTexts)
+{
+    const auto d = replay("start\nhelp 1\ndump\nmenu Help \"Simulation Models\"\ndump\n");
+    const std::string text = d[1]["help"]["text"];
+    for (const char* part : {"Track-count simulation", "expected Ns = 367.226", "Int(u x 100) + 1",
+                             "Power curve", "Kolmogorov-Smirnov", "Envelope", "light magenta"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_TRUE(d[1]["help"]["visible"]);
+    EXPECT_TRUE(d[0]["help"]["text"].get<std::string>().starts_with("Green: real hypsometry"));
+}
+
+}  // namespace
+}  // namespace kelvara
