@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/numbers.h"
 #include "plots/axis_ticks.h"
 
 namespace kelvara {
@@ -31,7 +32,7 @@ void drawAxes(Surface& surface, const PowerPlotFrame& frame)
         const double power = tenth / 10.0;
         const double y = frame.y(power);
         surface.line(frame.left, y, frame.left + kTickLength, y, black);
-        surface.text(frame.left - 60, y, tickText(power, 0.2), black, 1, 0.5);
+        surface.text(frame.left - 60, y, plainText(power), black, 1, 0.5);
     }
     surface.text((frame.left + frame.right) / 2, frame.bottom + 330, "Grains per sample (N)", black, 0.5, 0, 9);
     surface.text(frame.left - 560, (frame.top + frame.bottom) / 2, "Power", black, 0.5, 0.5, 9);

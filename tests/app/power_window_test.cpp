@@ -13,18 +13,20 @@ using PowerWindowTest = ReplayTest;
 
 const std::string kOpened = "start\nclick pictElev 2892 10\nmenu Analysis \"Power Curve\"\n";
 
-// A scenario file of a window whose profile was clicked to the given x (twips) at mid height.
-std::string writeScenario(const std::filesystem::path& folder, const std::string& name, double profileX)
+// A scenario file of the started window after its first click, with the age axis moved by
+// `shift` Ma.
+std::string writeScenario(const std::filesystem::path& folder, const std::string& name, int shift)
 {
     SharedState shared;
     RecordingHost host;
     MainForm form(shared, host);
     form.startUp(programFolder());
     form.mouseDown("pictElev", 2892, 10, 1);
-    if (profileX >= 0)
-        form.mouseDown("pictProf", profileX, 1086, 1);
+    Scenario scenario = scenarioOf(form);
+    scenario.lblFTyoung = std::to_string(100 + shift);
+    scenario.lblFTold = std::to_string(200 + shift);
     const std::string path = (folder / name).string();
-    std::ofstream(path) << scenarioText(scenarioOf(form));
+    std::ofstream(path) << scenarioText(scenario);
     return path;
 }
 
@@ -56,7 +58,7 @@ TEST_F(PowerWindowTest, TheMenuOpensTheWindowWithItsPlotAndCalculateDrawsTheCurv
 
 TEST_F(PowerWindowTest, TheSameScenarioIsToldApartAboutAsOftenAsTheLevel)
 {
-    const std::string same = writeScenario(m_home, "same.kelvara", -1);
+    const std::string same = writeScenario(m_home, "same.kelvara", 0);
     const auto d = replay(kOpened + "dialog \"" + same + "\"\npower scenario\npower runs 400\npower calculate\ndump\n").at(0);
     EXPECT_EQ(d["power"]["against"], same);
     EXPECT_EQ(d["power"]["lblPowerAgainst"], "Against: the scenario same.kelvara");
@@ -68,8 +70,8 @@ TEST_F(PowerWindowTest, TheSameScenarioIsToldApartAboutAsOftenAsTheLevel)
 
 TEST_F(PowerWindowTest, ADifferentScenarioIsToldApartWithEnoughGrains)
 {
-    // The profile clicked far to the left at mid height: the upper half of the ages much younger.
-    const std::string other = writeScenario(m_home, "other.kelvara", 300);
+    // The ages 101..200 against 126..225.
+    const std::string other = writeScenario(m_home, "other.kelvara", 25);
     const auto d = replay(kOpened + "dialog \"" + other + "\"\npower scenario\npower runs 300\npower calculate\ndump\n").at(0);
     const auto& power = d["power"]["power"];
     ASSERT_EQ(power.size(), 6u);
@@ -82,7 +84,7 @@ TEST_F(PowerWindowTest, ABadScenarioFileKeepsTheChoiceAndTheMainWindow)
 {
     std::ofstream(m_home / "garbage.kelvara") << "{ this is not a scenario";
     std::ofstream(m_home / "empty.kelvara") << "";
-    const std::string good = writeScenario(m_home, "good.kelvara", 300);
+    const std::string good = writeScenario(m_home, "good.kelvara", 25);
     std::string truncated = scenarioText(Scenario{});
     std::ofstream(m_home / "truncated.kelvara") << truncated.substr(0, truncated.size() / 2);
     for (const char* name : {"garbage.kelvara", "empty.kelvara", "truncated.kelvara", "missing.kelvara"}) {

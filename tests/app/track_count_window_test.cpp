@@ -3,7 +3,9 @@
 #include <numeric>
 
 #include "app/track_count_actions.h"
+#include "data/age_summary.h"
 #include "data/measured_ages.h"
+#include "platform/numbers.h"
 #include "replay_fixture.h"
 
 namespace kelvara {

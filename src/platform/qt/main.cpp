@@ -1,8 +1,8 @@
 // kelvara: the desktop program.
 //   kelvara                                      the main window
-//   kelvara --screenshot FILE.png [--replay SCRIPT] [--window main|comparison]
-//                                  renders the main window (or the comparison window, which the
-//                                  script must open) after start-up and the script's events, then
+//   kelvara --screenshot FILE.png [--replay SCRIPT] [--window main|comparison|power]
+//                                  renders the main window (or the comparison or power window,
+//                                  which the script must open) after start-up and the script's events, then
 //                                  exits
 // KELVARA_TIMING=1 prints the start-up time and the time of each event on stderr.
 #include <QApplication>
@@ -34,7 +34,7 @@ struct Arguments {
     std::string window = "main";
 };
 
-const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT] [--window main|comparison]]\n";
+const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT] [--window main|comparison|power]]\n";
 
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
@@ -52,7 +52,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
     }
     if ((!arguments.replay.empty() || arguments.window != "main") && arguments.screenshot.empty())
         return std::nullopt;
-    if (arguments.window != "main" && arguments.window != "comparison")
+    if (arguments.window != "main" && arguments.window != "comparison" && arguments.window != "power")
         return std::nullopt;
     return arguments;
 }

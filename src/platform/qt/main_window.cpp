@@ -15,6 +15,7 @@
 #include "platform/qt/help_view.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/options_dialog.h"
+#include "platform/qt/power_window.h"
 
 namespace kelvara {
 namespace {
@@ -69,6 +70,7 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     m_help = new HelpView(form, this);
     m_comparison = new ComparisonWindow(form, this);
     m_comparison->setScale(initialScale(*m_comparison, kComparisonWindowWidth, kComparisonWindowHeight));
+    m_power = new PowerWindow(form, this);
 
     connect(m_canvas, &FormCanvas::plotPressed, this, &MainWindow::pressPlot);
     connect(m_canvas, &FormCanvas::plotDragged, this, &MainWindow::dragPlot);
@@ -98,6 +100,7 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     connect(m_options, &OptionsDialog::formChanged, this, &MainWindow::refresh);
     connect(m_help, &HelpView::formChanged, this, &MainWindow::refresh);
     connect(m_comparison, &ComparisonWindow::formChanged, this, &MainWindow::refresh);
+    connect(m_power, &PowerWindow::formChanged, this, &MainWindow::refresh);
 
     setScale(initialScale(*this, kWindowWidth, canvasDesignHeight(layout::kWindowHeightWithBand)));
     refresh();
@@ -117,6 +120,7 @@ void MainWindow::refresh()
     m_options->sync();
     m_help->sync();
     m_comparison->sync();
+    m_power->sync();
 }
 
 void MainWindow::handle(const std::function<void()>& formEvent)
@@ -161,6 +165,8 @@ void MainWindow::chooseMenu(const QStringList& captions)
         m_help->present();
     if (captions.constLast() == QLatin1String("Compare with Data File") && m_form.comparison.visible)
         m_comparison->present();
+    if (captions == QStringList{QStringLiteral("Analysis"), QStringLiteral("Power Curve")})
+        m_power->open();
 }
 
 // Opening the Options dialog again brings it to the front.
@@ -190,6 +196,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_options->hide();
     m_help->hide();
     m_comparison->hide();
+    m_power->hide();
     event->accept();
 }
 

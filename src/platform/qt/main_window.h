@@ -11,6 +11,7 @@ class HelpView;
 class MainForm;
 class MenuBarBinding;
 class OptionsDialog;
+class PowerWindow;
 
 // The desktop main window over the toolkit-free MainForm: the canvas with the plots, labels and
 // controls, the menu bar, the Options dialog and the help window. Every user event goes to the
@@ -27,6 +28,7 @@ public:
     [[nodiscard]] OptionsDialog& optionsDialog() const { return *m_options; }
     [[nodiscard]] HelpView& helpView() const { return *m_help; }
     [[nodiscard]] ComparisonWindow& comparisonWindow() const { return *m_comparison; }
+    [[nodiscard]] PowerWindow& powerWindow() const { return *m_power; }
 
     // Sets every widget, the title, the window height and the dialogs from the form.
     void refresh();
@@ -51,6 +53,7 @@ private:
     OptionsDialog* m_options;
     HelpView* m_help;
     ComparisonWindow* m_comparison;
+    PowerWindow* m_power;
     double m_windowHeight;
     bool m_reportTiming = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/qt/comparison_window.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/power_window.h"
 #include "platform/text_file.h"
 
 namespace kelvara {
@@ -46,6 +47,8 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
 
     if (window == "comparison" && !session.form.comparison.visible)
         return "the script does not open the comparison window (menu Analysis \"Compare with Data File\")";
+    if (window == "power" && !session.form.power.visible)
+        return "the script does not open the power window (menu Analysis \"Power Curve\")";
     MainWindow mainWindow(session.form);
     // The same size on every machine, whatever screen the platform reports.
     mainWindow.setScale(comfortableScale(kReferenceDotsPerInch));
@@ -53,7 +56,9 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
     mainWindow.show();
     mainWindow.refresh();
     QApplication::processEvents();
-    QWidget& shown = window == "comparison" ? static_cast<QWidget&>(mainWindow.comparisonWindow()) : mainWindow;
+    QWidget& shown = window == "comparison" ? static_cast<QWidget&>(mainWindow.comparisonWindow())
+        : window == "power"                 ? static_cast<QWidget&>(mainWindow.powerWindow())
+                                            : mainWindow;
     if (!shown.grab().save(QString::fromStdString(pngPath), "PNG"))
         return "cannot write the picture " + pngPath;
     return {};
