@@ -124,8 +124,9 @@ void toggleTrackCountPanel(MainForm& form)
         form.controls.at(band).enabled = panel.shown;
     for (const char* label : kBandLabels)
         form.labels.at(label).enabled = panel.shown;
-    form.controls.at("Text1").enabled = !panel.shown;
     if (panel.shown) {
+        // Text1 shows the synthetic mean age from now on: it is not an input.
+        form.controls.at("Text1").enabled = false;
         for (const auto& [band, twin] : kTwins)
             setText(form, band, form.controls.at(twin).text);
         if (!panel.sample)
@@ -155,6 +156,8 @@ void refreshTrackCountOutputs(MainForm& form)
 
 void followTrackCountText(MainForm& form, const std::string& box)
 {
+    if (!form.tracks.shown)
+        return;
     for (const auto& [band, twin] : kTwins) {
         if (box == band)
             setText(form, twin, form.controls.at(band).text);

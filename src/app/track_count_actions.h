@@ -30,8 +30,8 @@ void simulateTrackCountSample(MainForm& form);
 // "Save simulated sample": a CL data file of the version-3.3 layout, through the save dialog.
 void saveSimulatedSample(MainForm& form);
 
-// The user typed into one of the boxes: its twin in the other place follows, and the band's
-// expected counts are shown again for inputs that can be simulated.
+// The user typed into one of the boxes while the panel is shown: its twin in the other place
+// follows, and the band's expected counts are shown again for inputs that can be simulated.
 void followTrackCountText(MainForm& form, const std::string& box);
 
 // The outputs that follow the synthesis while the panel is shown: the synthetic mean age and the

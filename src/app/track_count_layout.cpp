@@ -15,15 +15,9 @@ constexpr double kBoxHeight = 285;
 constexpr double kColumnTop = 7800;
 constexpr double kRowStep = 240;
 
-Label label(std::string caption, double left, double top, double width, double height = 255)
+Label label(std::string caption, double left, double top, double width)
 {
-    Label result;
-    result.caption = std::move(caption);
-    result.left = left;
-    result.top = top;
-    result.width = width;
-    result.height = height;
-    return result;
+    return Label{.caption = std::move(caption), .left = left, .top = top, .width = width, .height = 255};
 }
 
 Control box(double top, double value)
