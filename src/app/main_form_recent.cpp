@@ -7,7 +7,6 @@
 namespace kelvara {
 namespace {
 
-const char* const kScenarioFilter = "All Files (*.*)|*.*|Scenario Files (*.json)|*.json";
 const char* const kScenarioName = "scenario.json";
 
 MenuItem& fileMenuItem(std::vector<MenuItem>& menus, const std::string& caption)

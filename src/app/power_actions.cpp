@@ -14,7 +14,6 @@
 namespace kelvara {
 namespace {
 
-const char* const kScenarioFilter = "All Files (*.*)|*.*|Kelvara Scenarios (*.kelvara)|*.kelvara";
 constexpr int kMostRuns = 100000;
 
 // The synthetic ages of a scenario, synthesized apart from the main window.

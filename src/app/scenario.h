@@ -9,6 +9,9 @@
 
 namespace kelvara {
 
+// The file dialogs' filter list for scenario files.
+inline constexpr const char* kScenarioFilter = "All Files (*.*)|*.*|Scenario Files (*.json)|*.json";
+
 // What a scenario file keeps of the main window: everything the synthesis and the next redraw
 // depend on. The y of the nodes are the fixed levels of their pictures and are not kept.
 struct Scenario {

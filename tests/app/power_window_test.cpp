@@ -58,12 +58,12 @@ TEST_F(PowerWindowTest, TheMenuOpensTheWindowWithItsPlotAndCalculateDrawsTheCurv
 
 TEST_F(PowerWindowTest, TheSameScenarioIsToldApartAboutAsOftenAsTheLevel)
 {
-    const std::string same = writeScenario(m_home, "same.kelvara", 0);
+    const std::string same = writeScenario(m_home, "same.json", 0);
     const auto d = replay(kOpened + "dialog \"" + same + "\"\npower scenario\npower runs 400\npower calculate\ndump\n").at(0);
     EXPECT_EQ(d["power"]["against"], same);
-    EXPECT_EQ(d["power"]["lblPowerAgainst"], "Against: the scenario same.kelvara");
+    EXPECT_EQ(d["power"]["lblPowerAgainst"], "Against: the scenario same.json");
     ASSERT_EQ(d["dialogs"].size(), 1u);
-    EXPECT_EQ(d["dialogs"][0]["filter"], "All Files (*.*)|*.*|Kelvara Scenarios (*.kelvara)|*.kelvara");
+    EXPECT_EQ(d["dialogs"][0]["filter"], "All Files (*.*)|*.*|Scenario Files (*.json)|*.json");
     for (const double power : d["power"]["power"])
         EXPECT_LT(power, 0.12);
 }
@@ -71,7 +71,7 @@ TEST_F(PowerWindowTest, TheSameScenarioIsToldApartAboutAsOftenAsTheLevel)
 TEST_F(PowerWindowTest, ADifferentScenarioIsToldApartWithEnoughGrains)
 {
     // The ages 101..200 against 126..225.
-    const std::string other = writeScenario(m_home, "other.kelvara", 25);
+    const std::string other = writeScenario(m_home, "other.json", 25);
     const auto d = replay(kOpened + "dialog \"" + other + "\"\npower scenario\npower runs 300\npower calculate\ndump\n").at(0);
     const auto& power = d["power"]["power"];
     ASSERT_EQ(power.size(), 6u);
@@ -82,12 +82,12 @@ TEST_F(PowerWindowTest, ADifferentScenarioIsToldApartWithEnoughGrains)
 
 TEST_F(PowerWindowTest, ABadScenarioFileKeepsTheChoiceAndTheMainWindow)
 {
-    std::ofstream(m_home / "garbage.kelvara") << "{ this is not a scenario";
-    std::ofstream(m_home / "empty.kelvara") << "";
-    const std::string good = writeScenario(m_home, "good.kelvara", 25);
+    std::ofstream(m_home / "garbage.json") << "{ this is not a scenario";
+    std::ofstream(m_home / "empty.json") << "";
+    const std::string good = writeScenario(m_home, "good.json", 25);
     std::string truncated = scenarioText(Scenario{});
-    std::ofstream(m_home / "truncated.kelvara") << truncated.substr(0, truncated.size() / 2);
-    for (const char* name : {"garbage.kelvara", "empty.kelvara", "truncated.kelvara", "missing.kelvara"}) {
+    std::ofstream(m_home / "truncated.json") << truncated.substr(0, truncated.size() / 2);
+    for (const char* name : {"garbage.json", "empty.json", "truncated.json", "missing.json"}) {
         const std::string path = (m_home / name).string();
         const auto d = replay(kOpened + "dialog \"" + good + "\"\npower scenario\ndump\ndialog \"" + path
                               + "\"\npower scenario\ndump\n");
