@@ -66,7 +66,8 @@ TEST_P(PlotExportTest, WritesEveryListedPlotUnderItsName)
         expected.push_back(name + "." + GetParam().extension);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(filesIn(target), expected);
-    EXPECT_EQ(expected.size(), 9u);
+    // The main window's seven pictures, the comparison window's two and the power curve.
+    EXPECT_EQ(expected.size(), 10u);
     // The replay stands in for the painter with the SVG document of each plot.
     for (const std::string& name : form.surfaceNames())
         EXPECT_EQ(contentOf(target / (name + "." + GetParam().extension)), svgDocument(*form.surface(name))) << name;
