@@ -12,17 +12,20 @@ namespace {
 
 using namespace kelvara;
 
-// A started window after one click, with the comparison window open: every plot drawn.
+// A started window after one click, with the comparison window open (every plot drawn) or
+// opened once and closed again.
 struct SynthesizedWindow {
     SharedState shared;
     RecordingHost host;
     MainForm form{shared, host};
 
-    SynthesizedWindow()
+    explicit SynthesizedWindow(bool comparisonOpen = true)
     {
         form.startUp(programFolder());
         form.mouseDown("pictElev", 1500, 700, 1);
         form.chooseMenu({"Analysis", "Compare with Data File"});
+        if (!comparisonOpen)
+            form.closeComparison();
     }
 };
 
@@ -55,16 +58,20 @@ void updateComparison(benchmark::State& state)
 }
 BENCHMARK(updateComparison)->Unit(benchmark::kMicrosecond);
 
-// One click on the elevation plot through the whole chain, the comparison included.
-void clickWithComparisonOpen(benchmark::State& state)
+// One click on the elevation plot through the whole chain: with the comparison window open it is
+// updated too, closed it is only marked out of date.
+void clickOnElevation(benchmark::State& state, bool comparisonOpen)
 {
-    SynthesizedWindow window;
+    SynthesizedWindow window(comparisonOpen);
     double x = 900;
     for (auto _ : state) {
         window.form.mouseDown("pictElev", x, 700, 1);
         x = x > 2000 ? 900 : x + 37;
     }
+    if (window.form.comparison.current() != comparisonOpen)
+        state.SkipWithError("the comparison was not updated as the window's state says");
 }
-BENCHMARK(clickWithComparisonOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(clickOnElevation, comparison_open, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(clickOnElevation, comparison_closed, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

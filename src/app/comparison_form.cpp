@@ -88,6 +88,7 @@ void ComparisonForm::update(const SynthesisModel& model, const SharedState& shar
     setCaption("lblComparisonStatus", measured.empty() ? kNoMeasuredSample
                                           : !model.synthesized ? kNoSyntheticSample
                                                                : "");
+    m_current = true;
 }
 
 }  // namespace kelvara

@@ -15,16 +15,19 @@ struct SharedState;
 
 // The comparison window without a toolkit: the radial plot of the measured grains and the
 // cumulative distributions of the working set and the measured ages side by side, over a panel
-// of captions with the central, dispersion and pooled values and the two-sample tests. It is
-// redrawn from the model and the measured sample after every change, whether shown or not, so
-// that its pictures are current for export as well.
+// of captions with the central, dispersion and pooled values and the two-sample tests. Its
+// owner marks it out of date when the model or the measured sample changes and updates it when
+// it is looked at (see MainForm::refreshComparison).
 class ComparisonForm {
 public:
     ComparisonForm();
 
     // Redraws the pictures and refills the captions from the synthesis and the measured sample
-    // (whose ages CALCnumbersDAT has computed).
+    // (whose ages CALCnumbersDAT has computed); they are current from then on.
     void update(const SynthesisModel& model, const SharedState& shared);
+    void markOutOfDate() { m_current = false; }
+    // False until the first update and after each markOutOfDate.
+    [[nodiscard]] bool current() const { return m_current; }
 
     [[nodiscard]] std::string caption(const std::string& label) const;
     [[nodiscard]] const AgeSummary& summary() const { return m_summary; }
@@ -42,6 +45,7 @@ private:
 
     AgeSummary m_summary;
     std::optional<TwoSampleTests> m_tests;
+    bool m_current = false;
 };
 
 // The design size of the comparison window in twips.

@@ -141,7 +141,15 @@ void MainForm::RETHATIplot()
 
 void MainForm::updateComparison()
 {
-    comparison.update(model, shared);
+    comparison.markOutOfDate();
+    if (comparison.visible)
+        refreshComparison();
+}
+
+void MainForm::refreshComparison()
+{
+    if (!comparison.current())
+        comparison.update(model, shared);
 }
 
 void MainForm::DrawElevScales()

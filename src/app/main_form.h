@@ -82,6 +82,10 @@ public:
     void pressOptionsCancel();
     void closeHelp() { help.visible = false; }
     void closeComparison() { comparison.visible = false; }
+    // Brings the comparison window's pictures and captions up to date when a synthesis or a
+    // sample load has left them behind; whoever reads them while the window is closed (exports,
+    // replay dumps) calls this first.
+    void refreshComparison();
 
     // "Calculate envelope" (Command2) in its three steps, so that a view can run the middle one
     // on worker threads: the request for the window as it stands (nothing, after a message, when
@@ -119,7 +123,8 @@ public:
     std::vector<MenuItem> menus;
     OptionsForm options;
     HelpWindow help;
-    // The comparison window; it follows the synthesis and the measured sample, shown or not.
+    // The comparison window; it follows the synthesis and the measured sample while it is open
+    // and is only marked out of date while it is closed, so that clicks and drags stay cheap.
     ComparisonForm comparison;
     // Turns plots into PNG and PDF files for File > Export; without one those exports fail.
     PictureRenderer* pictureRenderer = nullptr;

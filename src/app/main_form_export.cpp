@@ -27,7 +27,7 @@ void MainForm::analysisItem(const std::string& caption)
 {
     if (caption == "Compare with Data File") {
         comparison.visible = true;
-        updateComparison();
+        refreshComparison();
     }
 }
 
@@ -43,9 +43,10 @@ bool MainForm::exportItem(const std::string& caption)
         exportTable(syntheticSampleCsv(model), "synthetic-sample.csv");
     else if (caption == "Working Set as CSV")
         exportTable(workingSetCsv(model), "working-set.csv");
-    else if (caption == "Measured Grains as CSV")
+    else if (caption == "Measured Grains as CSV") {
+        refreshComparison();
         exportTable(measuredGrainsCsv(shared.sample, comparison.summary()), measuredTableName(shared.sample.FileTitle));
-    else
+    } else
         return false;
     return true;
 }
@@ -57,6 +58,7 @@ void MainForm::exportPlots(const std::string& extension)
     const std::string folder = host.chooseFolder({"", 1, dataFolder(), FileDialogKind::Folder});
     if (folder.empty())
         return;
+    refreshComparison();
     for (const std::string& name : surfaceNames()) {
         const Surface& plot = *surface(name);
         std::optional<std::string> picture;

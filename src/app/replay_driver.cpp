@@ -223,6 +223,7 @@ std::string ReplaySession::runPower(const std::vector<std::string>& words)
 
 void ReplaySession::dump(std::ostream& out, bool withSurfaces)
 {
+    form.refreshComparison();
     nlohmann::json state = formJson(form);
     nlohmann::json messages = nlohmann::json::array();
     for (std::size_t index = m_messagesDumped; index < host.messages.size(); ++index) {

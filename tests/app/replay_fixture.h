@@ -30,9 +30,15 @@ protected:
 
     std::vector<nlohmann::json> replay(const std::string& script, std::string* problem = nullptr)
     {
+        m_session = std::make_unique<ReplaySession>(KELVARA_FIXTURES "/app");
+        return continueReplay(script, problem);
+    }
+
+    // Runs more events in the session of the last replay.
+    std::vector<nlohmann::json> continueReplay(const std::string& script, std::string* problem = nullptr)
+    {
         const auto lines = parseReplayScript(script, "test.replay");
         EXPECT_TRUE(lines.ok());
-        m_session = std::make_unique<ReplaySession>(KELVARA_FIXTURES "/app");
         std::ostringstream out;
         const std::string result = m_session->run(lines.value(), out);
         if (problem)

@@ -44,18 +44,6 @@ protected:
 
     std::string dialog(const std::string& name) const { return "dialog \"" + path(name) + "\"\n"; }
 
-    // Runs more events in the session of the last replay.
-    std::vector<nlohmann::json> continueReplay(const std::string& script)
-    {
-        std::ostringstream out;
-        EXPECT_EQ(m_session->run(parseReplayScript(script, "more.replay").value(), out), "");
-        std::vector<nlohmann::json> dumps;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);)
-            dumps.push_back(nlohmann::json::parse(line));
-        return dumps;
-    }
-
     std::vector<std::string> recentItems() const { return recentCaptions(m_session->form); }
 
     // Everything a reopened scenario decides, for comparing two sessions.
