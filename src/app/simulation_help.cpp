@@ -52,13 +52,22 @@ std::string powerCurveText()
 
 std::string envelopeText()
 {
-    return std::string("Envelope (Calculate envelope). The current random selection and random error are repeated "
-                       "K times from the same noise-free sample, run r with its own random numbers from the seed, so "
-                       "the result does not depend on the number of threads. The histogram shows for every bar the 5 "
-                       "% and 95 % quantiles and the median of its count over the runs (quantiles interpolated "
-                       "linearly between neighbouring sorted values); the Pearson plot shows the runs' points in light "
-                       "colours under the two main points, and the statistics give the 90 % ranges of the mean, "
-                       "skewness and kurtosis.");
+    return std::string("Envelope (Calculate envelope). The button repeats the random degradation that the checked "
+                       "boxes of the lower band describe: a random selection of the number of crystals given beside "
+                       "'Select randomly', and/or the extra-Poissonian error of 'Extra-Poiss. Error [%]:'. It repeats "
+                       "it as many times as 'Runs:' says (10 to 100000, default 1000), each time from the noise-free "
+                       "synthetic sample, run r with its own random numbers from the fixed seed 20261212, so the same "
+                       "scenario and settings always give the same envelope on any number of threads, and "
+                       "kelvara-cli envelope with the same options prints the same numbers. The window's own random "
+                       "draws are not disturbed.")
+        + CR + CR
+        + "On the histogram, the pale blue box behind each bar spans the 5 % to 95 % range of that bar's count over "
+          "the runs and the darker line marks the median count (quantiles interpolated linearly between neighbouring "
+          "sorted values); the bars in front are the working set as shown. On the Pearson plot the pale dots are the "
+          "runs' points, under the two main points: where a sample of this size and error may fall. The three rows "
+          "under the plot give the 5-95 % ranges of the mean age, skewness and kurtosis. The envelope goes when the "
+          "model, the age axis, the bin width, the measured sample or the degradation (check boxes, crystals, error) "
+          "changes. A long calculation shows a progress window with Cancel.";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "platform/qt/envelope_run.h"
 #include "plots/envelope_plot.h"
 #include "window_fixture.h"
 
@@ -89,19 +90,25 @@ TEST_F(EnvelopeWindowTest, APressOfAThousandRunsIsQuick)
     EXPECT_LT(milliseconds, kPressTargetMilliseconds);
 }
 
+// The dialog shows at once here, so that Cancel comes long before the runs could end on any
+// machine; a press of the button goes through the same run with the dialog after 0.2 s.
 TEST_F(EnvelopeWindowTest, CancelLeavesTheWindowAsItWas)
 {
     prepare("100000");
     const auto before = form.surface("pictDist")->operations().size();
     bool dialogShown = false;
-    QTimer::singleShot(400ms, [&] {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible()) {
                 dialogShown = true;
-                dialog->cancel();
+                if (auto* cancel = dialog->findChild<QPushButton*>())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
             }
     });
-    QTest::mouseClick(&find<QPushButton>("Command2"), Qt::LeftButton);
+    watch.start(1ms);
+    EXPECT_FALSE(calculateEnvelopeInBackground(form, &*window, 0ms));
+    watch.stop();
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(form.envelope);
     EXPECT_TRUE(find<QLabel>("lblEnvMean").text().isEmpty());

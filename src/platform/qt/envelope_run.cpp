@@ -7,7 +7,7 @@
 
 namespace kelvara {
 
-bool calculateEnvelopeInBackground(MainForm& form, QWidget* parent)
+bool calculateEnvelopeInBackground(MainForm& form, QWidget* parent, std::chrono::milliseconds showAfter)
 {
     auto job = form.makeEnvelopeJob();
     if (!job)
@@ -17,7 +17,8 @@ bool calculateEnvelopeInBackground(MainForm& form, QWidget* parent)
                                           QStringLiteral("Calculating the envelope of %1 runs...").arg(job->request.runs),
                                           [&](const MonteCarloControl& control) {
                                               result = computeEnvelope(job->request, control);
-                                          });
+                                          },
+                                          showAfter);
     return finished && result && form.showEnvelope(std::move(*result), job->inputs);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 class QWidget;
 
 namespace kelvara {
@@ -8,8 +10,9 @@ class MainForm;
 
 // "Calculate envelope" in the window: the form makes the request (or refuses it with its
 // message), the runs go on worker threads while the window keeps painting, with a progress dialog
-// and Cancel when they take longer than 0.2 s, and the form shows the result. True when an
+// and Cancel when they take longer than showAfter, and the form shows the result. True when an
 // envelope was shown; a cancelled run leaves the window as it was.
-bool calculateEnvelopeInBackground(MainForm& form, QWidget* parent);
+bool calculateEnvelopeInBackground(MainForm& form, QWidget* parent,
+                                   std::chrono::milliseconds showAfter = std::chrono::milliseconds(200));
 
 }  // namespace kelvara
