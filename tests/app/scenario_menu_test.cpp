@@ -110,6 +110,9 @@ struct BadScenario {
     // The file at fault and the title of its message.
     std::string faulty = "bad.json";
     std::string title = "Kelvara";
+    // Blanks written before the text: a large file is made by the test itself, since every
+    // test process copies the whole table of cases when it starts.
+    std::size_t leadingBlanks = 0;
 };
 
 void PrintTo(const BadScenario& c, std::ostream* os)
@@ -125,7 +128,7 @@ TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
     if (bad.folder)
         std::filesystem::create_directories(m_home / "bad.json");
     else
-        std::ofstream(m_home / "bad.json", std::ios::binary) << bad.text;
+        std::ofstream(m_home / "bad.json", std::ios::binary) << std::string(bad.leadingBlanks, ' ') << bad.text;
     const auto dumps
         = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
     ASSERT_EQ(dumps[1]["messages"].size(), 1u);
@@ -159,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenario{"truncated", scenarioWith("", "").substr(0, 200)},
                     BadScenario{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
                     BadScenario{"not_an_object", "[1, 2, 3]"},
-                    BadScenario{"oversized", std::string(17 * 1024 * 1024, ' ') + scenarioWith("", "")},
+                    BadScenario{"oversized", scenarioWith("", ""), false, "bad.json", "Kelvara", 17 * 1024 * 1024},
                     BadScenario{"folder", "", true},
                     BadScenario{"resolution_nine", scenarioWith("\"resolution\": 7", "\"resolution\": 9")},
                     BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999")},
@@ -276,6 +279,8 @@ TEST_F(KeptRecentFilesTest, StartUpShowsTheKeptListAndChangesWriteItAgain)
 struct BrokenList {
     const char* name;
     std::string text;
+    // Letters written after the first line, for a large list made when the test runs.
+    std::size_t filler = 0;
 };
 
 void PrintTo(const BrokenList& c, std::ostream* os)
@@ -287,7 +292,7 @@ class BrokenListTest : public KeptRecentFilesTest, public testing::WithParamInte
 
 TEST_P(BrokenListTest, StartsAsWithoutAListAndSilently)
 {
-    writeList(GetParam().text);
+    writeList(GetParam().text + std::string(GetParam().filler, 'x') + (GetParam().filler ? "\n" : ""));
     SharedState shared;
     shared.RecentFilesPath = listPath();
     RecordingHost host;
@@ -310,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BrokenList{"empty", ""}, BrokenList{"garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\t\n\xff\xfe", 14)},
                     BrokenList{"unknown_kinds", "picture\t/a.png\nmovie\t/b.mp4\n"},
                     BrokenList{"no_tabs", "/a.json\n/b.zir\n"},
-                    BrokenList{"oversized", "scenario\t/a.json\n" + std::string(1024 * 1024, 'x') + "\n"}),
+                    BrokenList{"oversized", "scenario\t/a.json\n", 1024 * 1024}),
     [](const testing::TestParamInfo<BrokenList>& info) { return std::string(info.param.name); });
 
 TEST_F(KeptRecentFilesTest, AListInAFolderInPlaceOfItsFileIsPassedOver)
