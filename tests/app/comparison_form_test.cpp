@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "plots/cdf_plot.h"
 #include "replay_fixture.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

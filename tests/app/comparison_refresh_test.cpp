@@ -8,6 +8,7 @@
 #include "app/replay_dump.h"
 #include "plots/svg_writer.h"
 #include "replay_fixture.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

@@ -5,6 +5,7 @@
 #include "data/age_summary.h"
 #include "plots/palette.h"
 #include "replay_fixture.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

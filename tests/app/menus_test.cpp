@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "replay_fixture.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

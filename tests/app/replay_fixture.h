@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/replay_driver.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 

@@ -1,4 +1,5 @@
 #include "replay_fixture.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

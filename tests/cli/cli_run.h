@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include "kelvara_test_paths.h"
 
 namespace kelvara::cli_testing {
 

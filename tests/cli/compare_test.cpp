@@ -4,6 +4,7 @@
 #include "cli_run.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

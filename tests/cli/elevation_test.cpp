@@ -8,6 +8,7 @@
 
 #include "cli_run.h"
 #include "platform/paths.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

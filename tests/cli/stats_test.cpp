@@ -12,6 +12,7 @@
 
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/settings_file.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/nodes.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara::testing_support {
 
