@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/recording_host.h"
 #include "replay_fixture.h"
+#include "kelvara_test_paths.h"
 
 namespace kelvara {
 namespace {
