@@ -133,10 +133,13 @@ TEST_F(ComparisonTest, ShowsTheSameTestsAsTheCommandLine)
         }
         return text.str();
     };
-    const std::string arguments = "\"" + joinPath(programFolder(), "pop-207.zir") + "\" --settings \""
-        + joinPath(programFolder(), "cl-base.set") + "\" --elev " + percentArgument(dump["model"]["ElevNode"], layout::pictElev.width)
-        + " --prof " + percentArgument(dump["model"]["ProfNode"], layout::pictProf.width);
-    const nlohmann::json cli = cli_testing::cliJson("compare", arguments);
+    // Written to a stream: a chain of string sums here sets off a false -Wrestrict of GCC 12 at -O3.
+    std::ostringstream arguments;
+    arguments << '"' << joinPath(programFolder(), "pop-207.zir") << "\" --settings \""
+              << joinPath(programFolder(), "cl-base.set") << "\" --elev "
+              << percentArgument(dump["model"]["ElevNode"], layout::pictElev.width) << " --prof "
+              << percentArgument(dump["model"]["ProfNode"], layout::pictProf.width);
+    const nlohmann::json cli = cli_testing::cliJson("compare", arguments.str());
     ASSERT_FALSE(cli.empty());
     const TwoSampleTests& shown = *m_session->form.comparison.tests();
     EXPECT_NEAR(cli["ks"]["d"].get<double>(), shown.ks.d, 1e-12);
