@@ -15,7 +15,7 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 
 echo "== fuzz build (clang, libFuzzer)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKELVARA_FUZZ=ON -DKELVARA_BENCH=OFF >/dev/null
+    -DKELVARA_FUZZ=ON -DKELVARA_BENCH=OFF -DKELVARA_WERROR=ON >/dev/null
 cmake --build build/fuzz -j "$(nproc)" --target fuzz_targets
 
 summary=()
