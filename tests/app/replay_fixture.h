@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ protected:
         EXPECT_TRUE(lines.ok());
         std::ostringstream out;
         const std::string result = m_session->run(lines.value(), out);
+        recordDumps(out.str());
         if (problem)
             *problem = result;
         else
@@ -55,6 +57,20 @@ protected:
 
     std::filesystem::path m_home;
     std::unique_ptr<ReplaySession> m_session;
+
+private:
+    // With KELVARA_RECORD_DUMPS set to a folder, every test's dumps are kept there too, so that
+    // scripts/snapshot-outputs.sh can compare them before and after a change meant to keep them.
+    static void recordDumps(const std::string& dumps)
+    {
+        const char* folder = std::getenv("KELVARA_RECORD_DUMPS");
+        if (!folder || !*folder)
+            return;
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::ofstream(std::filesystem::path(folder) / (std::string(test->test_suite_name()) + "." + test->name() + ".jsonl"),
+                      std::ios::app)
+            << dumps;
+    }
 };
 
 }  // namespace kelvara
