@@ -84,10 +84,10 @@ bool writeAll(int descriptor, std::string_view bytes)
 
 // The replaced file's owner and permissions for the temporary file. Only the superuser may give
 // a file to another owner; anyone else saves as themselves, as any editor does.
-void keepOwnerAndMode(int descriptor, const struct stat& original)
+void keepOwnerAndMode(int descriptor, const struct stat& existing)
 {
-    [[maybe_unused]] const int owned = ::fchown(descriptor, original.st_uid, original.st_gid);
-    [[maybe_unused]] const int moded = ::fchmod(descriptor, original.st_mode & 07777);
+    [[maybe_unused]] const int owned = ::fchown(descriptor, existing.st_uid, existing.st_gid);
+    [[maybe_unused]] const int moded = ::fchmod(descriptor, existing.st_mode & 07777);
 }
 
 }  // namespace
@@ -99,20 +99,20 @@ std::optional<LoadError> writeTextFile(const std::string& path, const std::strin
     const auto target = followLinks(path);
     if (!target)
         return LoadError{path, 0, "cannot follow the symbolic link"};
-    struct stat original {};
-    const bool replacing = ::stat(target->c_str(), &original) == 0;
+    struct stat existing {};
+    const bool replacing = ::stat(target->c_str(), &existing) == 0;
     if (!replacing && errno != ENOENT)
         return LoadError{path, 0, "cannot write the file"};
-    if (replacing && S_ISDIR(original.st_mode))
+    if (replacing && S_ISDIR(existing.st_mode))
         return LoadError{path, 0, "is a folder"};
-    if (replacing && !S_ISREG(original.st_mode))
+    if (replacing && !S_ISREG(existing.st_mode))
         return LoadError{path, 0, "is not a regular file"};
 
     const auto temporary = createTemporary(*target, kNewFileMode);
     if (!temporary)
         return LoadError{path, 0, "cannot write the file"};
     if (replacing)
-        keepOwnerAndMode(temporary->descriptor, original);
+        keepOwnerAndMode(temporary->descriptor, existing);
     const bool written = writeAll(temporary->descriptor, text);
     const bool closed = ::close(temporary->descriptor) == 0;
     if (!written || !closed) {

@@ -114,14 +114,14 @@ TEST_F(TextOutputTest, AFailedWriteKeepsTheEarlierFileAndLeavesNoTrace)
     ASSERT_FALSE(writeTextFile(file, "earlier"));
     const Snapshot before = snapshot();
 
-    rlimit original{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
-    rlimit small = original;
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &usual), 0);
+    rlimit small = usual;
     small.rlim_cur = 4;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const auto error = writeTextFile(file, "longer than four bytes");
-    ::setrlimit(RLIMIT_FSIZE, &original);
+    ::setrlimit(RLIMIT_FSIZE, &usual);
     std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_TRUE(error);
