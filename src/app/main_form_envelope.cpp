@@ -4,6 +4,7 @@
 
 #include "app/envelope_controls.h"
 #include "app/main_form.h"
+#include "model/input_limits.h"
 #include "model/working_set.h"
 #include "plots/histogram_bands.h"
 
@@ -30,8 +31,14 @@ std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
         }
         degradation.select = std::get<int>(size);
     }
-    if (controls.at("chkAddErr").checked)
+    if (controls.at("chkAddErr").checked) {
+        const auto percent = errorPercentFromText(controls.at("txtExtrPois").text);
+        if (const auto* refusal = std::get_if<Message>(&percent)) {
+            host.showMessage(*refusal);
+            return std::nullopt;
+        }
         degradation.error = controls.at("txtExtrPois").text;
+    }
     return EnvelopeJob{histogramEnvelopeRequest(model, std::move(degradation), std::get<int>(runs), kEnvelopeSeed,
                                                 ageAxis(), shared.settings.BarWidth),
                        m_envelopeInputs};

@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/track_count_actions.h"
+#include "model/input_limits.h"
 #include "model/random_noise.h"
 #include "model/working_set.h"
 #include "platform/numbers.h"
@@ -117,7 +118,13 @@ bool MainForm::press(const std::string& name)
         NOISE(model, generator);
         BARplot();
     } else if (name == "cmdCalcOne") {
-        addRandomError(model, controls.at("txtExtrPois").text, generator);
+        const std::string& error = controls.at("txtExtrPois").text;
+        const auto percent = errorPercentFromText(error);
+        if (const auto* refusal = std::get_if<Message>(&percent)) {
+            host.showMessage(*refusal);
+            return true;
+        }
+        addRandomError(model, error, generator);
         BARplot();
     } else if (name == "Command2") {
         calculateEnvelope();

@@ -1,5 +1,6 @@
 #include "app/options_form.h"
 
+#include "model/input_limits.h"
 #include "platform/numbers.h"
 
 namespace kelvara {
@@ -69,6 +70,10 @@ OptionsForm::OkOutcome OptionsForm::pressOk()
         return refuse({"Width of the bins on bar plot must be greater than 1 (usually 5, 10, 20...)", "Kelvara",
                        MessageIcon::None},
                       nullptr, "txtBarW");
+    // Beyond these limits the statistics of the synthetic ages overflow.
+    for (const auto& [text, name] : {std::pair{&fields.txtMinFT, "txtMinFT"}, std::pair{&fields.txtMaxFT, "txtMaxFT"}})
+        if (!withinAgeLimits(val(*text)))
+            return refuse(ageLimitsRefusal(), nullptr, name);
 
     outcome.applied = OptionsApplied{plainText(val(fields.txtMinFT)), plainText(val(fields.txtMaxFT)),
                                      plainText(val(fields.txtMaxElev)), val(fields.txtBarW), fields.chkFreqDist,

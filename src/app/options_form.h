@@ -43,7 +43,8 @@ public:
         std::optional<Message> message;         // the refusal, when one check failed
         bool beep = false;
     };
-    // Runs the nine checks in order; on success the dialog closes.
+    // Runs the nine checks in order, then holds both ages within -10000..10000 Ma (the field out
+    // of them is focused, not emptied); on success the dialog closes.
     [[nodiscard]] OkOutcome pressOk();
     void pressCancel() { visible = false; }
 

@@ -6,6 +6,7 @@
 #include "app/track_count_actions.h"
 #include "data/load_messages.h"
 #include "data/age_summary.h"
+#include "model/input_limits.h"
 #include "model/nodes.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -88,6 +89,11 @@ std::variant<PowerRequest, Message> powerRequest(const MainForm& form)
     const std::optional<std::string> error = form.controls.at("chkAddErr").checked
         ? std::optional<std::string>(form.controls.at("txtExtrPois").text)
         : std::nullopt;
+    if (error) {
+        const auto percent = errorPercentFromText(*error);
+        if (const auto* refused = std::get_if<Message>(&percent))
+            return *refused;
+    }
     request.first = AgePool{syntheticAgePool(form), error};
     if (request.first.ages.empty())
         return refusal("There is no synthetic age distribution yet: click on a plot to start.");

@@ -199,9 +199,7 @@ void saveSimulatedSample(MainForm& form)
     if (path.empty())
         return;
     if (!writeDATAfile(path, *form.tracks.sample)) {
-        form.host.showMessage({"Error occurred while trying to save file: " + path
-                                   + " , please retry or check the file.",
-                               kProgramTitle, MessageIcon::Exclamation});
+        form.host.showMessage(saveErrorMessage(path));
         return;
     }
     form.labels.at("Label11").caption = "Saved as " + fileNameOf(path) + ".";

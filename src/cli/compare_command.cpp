@@ -106,16 +106,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     auto input = readSampleInput(path, split.kind.value_or(sampleKindOf(path)), split.settings, err);
     if (!input)
         return kExitFailure;
-    MeasuredData& sample = input->sample;
-    static_cast<void>(CALCnumbersDAT(sample, input->settings, AgeConstants{}));
+    const auto measured = datedAges(*input, err);
+    if (!measured)
+        return kExitFailure;
+    const MeasuredData& sample = input->sample;
     const AgeSummary summary = summarizeAges(sample, input->settings, AgeConstants{});
 
     // As in the window, the working set follows the measured grain count unless told otherwise.
     if (!split.nselGiven)
         request.nsel = sample.Ngrain;
     const SynthesisModel model = synthesizeRequest(request);
-    const std::vector<double> measured = measuredAges(sample);
-    const auto tests = compareSamples(workingSetAges(model), measured);
+    const auto tests = compareSamples(workingSetAges(model), *measured);
     if (request.svgFolder) {
         const auto result = writePlots(model, request, sample, summary, tests);
         if (!result) {
@@ -123,7 +124,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return kExitFailure;
         }
     }
-    out << testsJson(tests, workingSetAges(model).size(), measured.size()).dump() << "\n";
+    out << testsJson(tests, workingSetAges(model).size(), measured->size()).dump() << "\n";
     return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 // kelvara-cli: the program's computations without a window, printing JSON.
 #include <clocale>
+#include <cstdio>
 #include <iostream>
 
 #include "cli/command.h"
@@ -28,6 +29,14 @@ void printUsage(std::ostream& stream)
         stream << "  " << command.usage << "\n";
 }
 
+// True when everything printed reached standard output: a full disk or a closed pipe is only
+// noticed when the buffers are flushed.
+bool outputWritten()
+{
+    std::cout.flush();
+    return std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,5 +59,10 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     const std::vector<std::string> args(argv + 2, argv + argc);
-    return found->second.run(args, std::cout, std::cerr);
+    const int status = found->second.run(args, std::cout, std::cerr);
+    if (status == kExitOk && !outputWritten()) {
+        std::cerr << "kelvara-cli " << name << ": cannot write the output\n";
+        return kExitFailure;
+    }
+    return status;
 }

@@ -6,7 +6,6 @@
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
 #include "data/age_summary.h"
-#include "data/measured_ages.h"
 #include "model/power_curve.h"
 #include "platform/numbers.h"
 
@@ -58,13 +57,10 @@ std::optional<AgePool> measuredScenario(const std::string& path, Options& own, s
     auto input = readSampleInput(path, own.value("kind").value_or(sampleKindOf(path)), own.value("settings"), err);
     if (!input)
         return std::nullopt;
-    static_cast<void>(CALCnumbersDAT(input->sample, input->settings, AgeConstants{}));
-    AgePool pool{measuredAges(input->sample), std::nullopt};
-    if (pool.ages.empty()) {
-        err << "The sample has no single-grain ages to draw from.\n";
+    auto ages = datedAges(*input, err);
+    if (!ages)
         return std::nullopt;
-    }
-    return pool;
+    return AgePool{std::move(*ages), std::nullopt};
 }
 
 std::variant<std::vector<int>, std::string> sampleSizes(Options& own)

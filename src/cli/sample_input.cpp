@@ -1,6 +1,8 @@
 #include "cli/sample_input.h"
 
+#include "data/age_summary.h"
 #include "data/load_messages.h"
+#include "data/measured_ages.h"
 #include "data/settings_file.h"
 #include "platform/paths.h"
 
@@ -33,6 +35,17 @@ std::optional<SampleInput> readSampleInput(const std::string& path, const std::s
     input.notices.insert(input.notices.end(), load.value().notices.begin(), load.value().notices.end());
     input.sample = std::move(load.value().sample);
     return input;
+}
+
+std::optional<std::vector<double>> datedAges(SampleInput& input, std::ostream& err)
+{
+    static_cast<void>(CALCnumbersDAT(input.sample, input.settings, AgeConstants{}));
+    std::vector<double> ages = measuredAges(input.sample);
+    if (ages.empty()) {
+        err << "The sample has no single-grain ages to draw from.\n";
+        return std::nullopt;
+    }
+    return ages;
 }
 
 }  // namespace kelvara::cli

@@ -27,4 +27,9 @@ struct SampleInput {
                                                          const std::optional<std::string>& settingsPath,
                                                          std::ostream& err);
 
+// Computes the sample's single-grain ages with its settings (CALCnumbersDAT) and gives those
+// that are defined. A sample without any cannot be compared or drawn from: a refused input, whose
+// message goes to err, and nothing is given back.
+[[nodiscard]] std::optional<std::vector<double>> datedAges(SampleInput& input, std::ostream& err);
+
 }  // namespace kelvara::cli

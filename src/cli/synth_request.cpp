@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/options.h"
+#include "model/input_limits.h"
 #include "model/nodes.h"
 #include "model/working_set.h"
 #include "platform/random.h"
@@ -20,7 +21,10 @@ public:
 private:
     std::optional<double> number(const std::string& name);
     std::optional<std::vector<double>> nodeList(const std::string& name, bool sevenLayers);
+    std::optional<double> ageLimit(const std::string& name);
+    std::optional<std::string> errorPercent();
     std::optional<int> selectionSize(const std::string& name);
+    void refuse(const std::string& name, const Message& refusal) { refuse("--" + name + ": " + refusal.text); }
     std::uint64_t seed();
 
     void refuse(std::string reason)
@@ -42,8 +46,8 @@ std::variant<SynthRequest, std::string> RequestReader::read()
     request.sevenLayers = !layers || *layers != 11;
     request.elev = nodeList("elev", request.sevenLayers);
     request.prof = nodeList("prof", request.sevenLayers);
-    request.ages.young = number("young").value_or(request.ages.young);
-    request.ages.old = number("old").value_or(request.ages.old);
+    request.ages.young = ageLimit("young").value_or(request.ages.young);
+    request.ages.old = ageLimit("old").value_or(request.ages.old);
     if (request.ages.young >= request.ages.old)
         refuse("--young must be below --old");
     request.binWidth = number("bin-width").value_or(request.binWidth);
@@ -51,10 +55,11 @@ std::variant<SynthRequest, std::string> RequestReader::read()
         refuse("--bin-width must be above 1");
     request.nsel = selectionSize("nsel").value_or(request.nsel);
     request.select = selectionSize("select");
-    if (number("error"))
-        request.error = m_options.value("error");
+    request.error = errorPercent();
     request.seed = seed();
     request.svgFolder = m_options.value("svg");
+    if (request.svgFolder && request.svgFolder->empty())
+        refuse("--svg needs the name of a folder");
     if (!m_reason.empty())
         return m_reason;
     return request;
@@ -93,6 +98,26 @@ std::optional<std::vector<double>> RequestReader::nodeList(const std::string& na
     return values;
 }
 
+std::optional<double> RequestReader::ageLimit(const std::string& name)
+{
+    const auto age = number(name);
+    if (age && !withinAgeLimits(*age))
+        refuse(name, ageLimitsRefusal());
+    return age;
+}
+
+// The text of --error, which the random error reads as the window reads txtExtrPois.
+std::optional<std::string> RequestReader::errorPercent()
+{
+    if (!number("error"))
+        return std::nullopt;
+    const std::string text = *m_options.value("error");
+    const auto error = errorPercentFromText(text);
+    if (const auto* refusal = std::get_if<Message>(&error))
+        refuse("error", *refusal);
+    return text;
+}
+
 std::optional<int> RequestReader::selectionSize(const std::string& name)
 {
     const auto text = m_options.value(name);
@@ -100,7 +125,7 @@ std::optional<int> RequestReader::selectionSize(const std::string& name)
         return std::nullopt;
     const auto size = selectionSizeFromText(*text);
     if (const auto* refusal = std::get_if<Message>(&size)) {
-        refuse("--" + name + ": " + refusal->text);
+        refuse(name, *refusal);
         return std::nullopt;
     }
     return std::get<int>(size);

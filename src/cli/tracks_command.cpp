@@ -41,6 +41,8 @@ std::variant<TrackCountModel, std::string> trackCountModel(Options& options)
         if (number)
             model.*option.field = *number;
     }
+    if (const auto refusal = checkTrackCountInputs(model))
+        return refusal->text;
     return model;
 }
 

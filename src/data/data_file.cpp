@@ -7,7 +7,8 @@
 namespace kelvara {
 namespace {
 
-// The zeta, its deviation and the square area at fields first..first + 2 of a header record.
+// The zeta, its deviation and the square area at fields first..first + 2 of a header record; the
+// area of a counting square must be above 0.
 Result<bool> storeCalibration(const Record& record, std::size_t first, MeasuredData& sample)
 {
     auto zeta = record.number(first, "the zeta");
@@ -16,7 +17,7 @@ Result<bool> storeCalibration(const Record& record, std::size_t first, MeasuredD
     auto zetaSD = record.number(first + 1, "the zeta's standard deviation");
     if (!zetaSD)
         return zetaSD.error();
-    auto area = record.number(first + 2, "the square area");
+    auto area = record.positiveNumber(first + 2, "the square area");
     if (!area)
         return area.error();
     sample.DATzeta = zeta.value();
@@ -25,9 +26,12 @@ Result<bool> storeCalibration(const Record& record, std::size_t first, MeasuredD
     return true;
 }
 
+// RhoD at field `index` of a header record, the glass right after it. The zeta ages scale with
+// RhoD, so it must be above 0; an activation sample is dated by its fluence and needs none.
 Result<bool> storeRhoD(const Record& record, std::size_t index, MeasuredData& sample)
 {
-    auto rhoD = record.number(index, "RhoD");
+    const bool activation = sameValue(record[index + 1], Value::text("Activation"));
+    auto rhoD = activation ? record.number(index, "RhoD") : record.positiveNumber(index, "RhoD");
     if (!rhoD)
         return rhoD.error();
     sample.DATrhoD = rhoD.value();

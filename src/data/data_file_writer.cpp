@@ -1,12 +1,11 @@
 #include "data/data_file_writer.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "data/grain_records.h"
 #include "platform/numbers.h"
+#include "platform/text_output.h"
 
 namespace kelvara {
 namespace {
@@ -136,24 +135,8 @@ Result<bool> writeDATAfile(const std::string& path, const MeasuredData& sample)
     auto text = dataFileText(sample);
     if (!text)
         return LoadError{path, 0, text.error().reason};
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << text.value();
-        stream.flush();
-        if (!stream) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return LoadError{path, 0, "cannot be written"};
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        const std::string reason = "cannot be written: " + error.message();
-        std::filesystem::remove(temporary, error);
-        return LoadError{path, 0, reason};
-    }
+    if (auto error = writeTextFile(path, text.value()))
+        return *error;
     return true;
 }
 

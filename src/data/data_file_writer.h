@@ -19,8 +19,8 @@ namespace kelvara {
 // Errors carry no file name; writeDATAfile adds it.
 [[nodiscard]] Result<std::string> dataFileText(const MeasuredData& sample);
 
-// Writes dataFileText(sample) to path, through a temporary file beside it that replaces the file
-// only once it is complete.
+// Writes dataFileText(sample) to path with writeTextFile (platform/text_output.h): an earlier
+// file is replaced only once the new one is complete, and what is not a regular file is refused.
 [[nodiscard]] Result<bool> writeDATAfile(const std::string& path, const MeasuredData& sample);
 
 }  // namespace kelvara

@@ -26,6 +26,15 @@ Result<double> Record::numberWithin(std::size_t index, const std::string& what, 
     return value;
 }
 
+Result<double> Record::positiveNumber(std::size_t index, const std::string& what) const
+{
+    auto value = number(index, what);
+    if (value && !(value.value() > 0))
+        return error(what + " must be above 0, not "
+            + (fields.at(index).isEmpty() ? std::string("empty") : fields.at(index).toText()));
+    return value;
+}
+
 Result<Record> readRecord(FieldReader& reader, std::size_t count, std::string name)
 {
     Record record{{}, std::move(name), reader.errorHere("")};

@@ -21,6 +21,8 @@ struct Record {
     // The same, refused outside low..high.
     [[nodiscard]] Result<double> numberWithin(std::size_t index, const std::string& what, double low,
                                               double high) const;
+    // The same, refused unless above 0.
+    [[nodiscard]] Result<double> positiveNumber(std::size_t index, const std::string& what) const;
     // An error about this record.
     [[nodiscard]] LoadError error(const std::string& reason) const;
 };

@@ -106,14 +106,8 @@ CountsOverview countsOverview(const TrackCountModel& model, const std::vector<do
     return overview;
 }
 
-std::optional<Message> checkTrackCountModel(const TrackCountModel& model, const std::vector<double>& syntheticAges,
-                                            const Settings& settings)
+std::optional<Message> checkTrackCountInputs(const TrackCountModel& model)
 {
-    if (syntheticAges.empty())
-        return refusal("There is no synthetic age distribution yet: click on a plot to start.");
-    for (const double age : syntheticAges)
-        if (!within(age, -kMostAge, kMostAge))
-            return refusal("The synthetic ages must lie between -10000 and 10000 Ma.");
     if (!within(model.crystals, 1, kMaxGrains) || model.crystals != std::floor(model.crystals))
         return refusal("The number of crystals must be a whole number from 1 to 300.");
     if (!(model.uranium > 0 && model.uranium <= kMostUranium))
@@ -125,6 +119,19 @@ std::optional<Message> checkTrackCountModel(const TrackCountModel& model, const 
         return refusal("The coefficients of variation and the extra-Poissonal error must be from 0 to 200 %.");
     if (!(model.oneToOneAge > 0 && model.oneToOneAge <= kMostAge))
         return refusal("The one-to-one age of the irradiation must be above 0 and at most 10000 Ma.");
+    return std::nullopt;
+}
+
+std::optional<Message> checkTrackCountModel(const TrackCountModel& model, const std::vector<double>& syntheticAges,
+                                            const Settings& settings)
+{
+    if (syntheticAges.empty())
+        return refusal("There is no synthetic age distribution yet: click on a plot to start.");
+    for (const double age : syntheticAges)
+        if (!within(age, -kMostAge, kMostAge))
+            return refusal("The synthetic ages must lie between -10000 and 10000 Ma.");
+    if (auto refused = checkTrackCountInputs(model))
+        return refused;
     if (!(settings.GeomFactor > 0 && std::isfinite(settings.GeomFactor)))
         return refusal("The geometry factor of the settings must be above 0.");
     return std::nullopt;

@@ -83,7 +83,11 @@ struct CountsOverview {
 [[nodiscard]] CountsOverview countsOverview(const TrackCountModel& model, const std::vector<double>& syntheticAges,
                                             const Settings& settings, const AgeConstants& constants);
 
-// Why the inputs cannot be simulated (message for the window), or nothing when they can.
+// Why the panel's inputs are out of their bounds (message for the window), or nothing.
+[[nodiscard]] std::optional<Message> checkTrackCountInputs(const TrackCountModel& model);
+
+// Why the inputs cannot be simulated (message for the window), or nothing when they can: the
+// synthetic ages, then checkTrackCountInputs, then the settings' geometry factor.
 [[nodiscard]] std::optional<Message> checkTrackCountModel(const TrackCountModel& model,
                                                           const std::vector<double>& syntheticAges,
                                                           const Settings& settings);

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/paths.h"
+#include "platform/text_output.h"
 
 namespace kelvara {
 namespace {
@@ -130,11 +130,8 @@ Result<std::vector<std::string>> writeSvgFiles(std::span<const Surface* const> s
     std::vector<std::string> written;
     for (const Surface* surface : surfaces) {
         const std::string path = joinPath(folder, surface->name() + ".svg");
-        std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-        stream << svgDocument(*surface);
-        stream.close();
-        if (!stream)
-            return LoadError{path, 0, "cannot write the file"};
+        if (auto error = writeTextFile(path, svgDocument(*surface)))
+            return *error;
         written.push_back(path);
     }
     return written;

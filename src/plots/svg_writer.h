@@ -14,8 +14,8 @@ namespace kelvara {
 // and high as the picture at 15 twips per pixel, and pen widths are pixels at that density.
 [[nodiscard]] std::string svgDocument(const Surface& surface);
 
-// Writes each surface as "<name>.svg" into an existing folder; gives the paths written, or the
-// first file that could not be written.
+// Writes each surface as "<name>.svg" into an existing folder with writeTextFile
+// (platform/text_output.h); gives the paths written, or the first file that could not be written.
 [[nodiscard]] Result<std::vector<std::string>> writeSvgFiles(std::span<const Surface* const> surfaces,
                                                              const std::string& folder);
 

@@ -114,6 +114,22 @@ TEST_F(MenusTest, OptionsRefuseABadFieldAndApplyGoodOnes)
         EXPECT_NE(operation["color"], "#c0c0c0") << "no grey guide line once they are switched off";
 }
 
+// Ages beyond 10000 Ma are refused after the dialog's own checks; the dialog stays open.
+TEST_F(MenusTest, OptionsRefuseAgesBeyondTenThousandMa)
+{
+    const auto dumps = replay("start\nclick pictElev 2892 10\ndump\noptions txtMinFT=0 txtMaxFT=1e308 ok\ndump\n");
+    const auto& refused = dumps[1];
+    ASSERT_EQ(refused["messages"].size(), 1u);
+    EXPECT_EQ(refused["messages"][0], (nlohmann::json{{"title", "Kelvara"},
+                                                      {"text", "The ages must lie between -10000 and 10000 Ma."},
+                                                      {"icon", "exclamation"}}));
+    EXPECT_EQ(refused["beeps"], 0);
+    EXPECT_TRUE(refused["options"]["visible"]);
+    EXPECT_EQ(refused["focus"], "txtMaxFT");
+    EXPECT_EQ(refused["captions"], dumps[0]["captions"]);
+    EXPECT_EQ(refused["model"], dumps[0]["model"]);
+}
+
 TEST_F(MenusTest, OptionsCancelChangesNothing)
 {
     const auto dumps = replay("start\ndump\noptions txtMaxFT=500 cancel\ndump\n");

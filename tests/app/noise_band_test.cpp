@@ -70,5 +70,26 @@ TEST_F(NoiseBandTest, RandomErrorStartsFromTheNoiseFreeAgesAndRepeatsFromRunToRu
     EXPECT_EQ(first[1]["model"]["SelAge"], second[1]["model"]["SelAge"]);
 }
 
+// Beyond 200 % the statistics of the working set overflow; the refusal changes nothing.
+TEST_F(NoiseBandTest, AnErrorOutsideZeroToTwoHundredPercentIsRefused)
+{
+    const nlohmann::json refusal{{"title", "Kelvara"}, {"text", "The error must be from 0 to 200 %."},
+                                 {"icon", "exclamation"}};
+    for (const char* text : {"-1", "200.5", "1e308"}) {
+        const auto d = replay(kStarted + "check chkAddErr 1\ntext txtExtrPois " + text
+                              + "\ndump\npress cmdCalcOne\ndump\npress Command2\ndump\n");
+        for (const int index : {1, 2}) {
+            ASSERT_EQ(d[index]["messages"].size(), 1u) << text;
+            EXPECT_EQ(d[index]["messages"][0], refusal) << text;
+            EXPECT_EQ(d[index]["model"], d[0]["model"]) << text;
+            EXPECT_EQ(d[index]["captions"], d[0]["captions"]) << text;
+        }
+        EXPECT_TRUE(d[2]["envelope"].is_null()) << text;
+    }
+    const auto taken = replay(kStarted + "check chkAddErr 1\ntext txtExtrPois 200\npress cmdCalcOne\ndump\n").at(0);
+    EXPECT_TRUE(taken["messages"].empty());
+    EXPECT_NE(taken["model"]["SelAge"], taken["model"]["SyntAge"]);
+}
+
 }  // namespace
 }  // namespace kelvara

@@ -28,6 +28,7 @@ OptionsFields fields(const char* maxElev, const char* maxFT, const char* minFT, 
 
 constexpr auto kExclamation = MessageIcon::Exclamation;
 const char* const kNotNumeric = "The entered valaue is not numeric!";
+const char* const kAgeLimits = "The ages must lie between -10000 and 10000 Ma.";
 
 class OptionsChecksTest : public testing::TestWithParam<OptionsCase> {};
 
@@ -56,7 +57,7 @@ TEST_P(OptionsChecksTest, RefusesTheFirstBadFieldOrApplies)
     EXPECT_EQ(form.fields.txtBarW, c.after.txtBarW);
 }
 
-INSTANTIATE_TEST_SUITE_P(NineChecks, OptionsChecksTest,
+INSTANTIATE_TEST_SUITE_P(Checks, OptionsChecksTest,
     testing::Values(
         OptionsCase{"unchanged", fields("3000", "200", "100", "10"), "", "", kExclamation, false, "", {}},
         OptionsCase{"minimum not numeric", fields("3000", "200", "abc", "10"), kNotNumeric, "", kExclamation, true,
@@ -92,7 +93,19 @@ INSTANTIATE_TEST_SUITE_P(NineChecks, OptionsChecksTest,
         OptionsCase{"bin width text counts as 0", fields("3000", "200", "100", "abc"),
                     "Width of the bins on bar plot must be greater than 1 (usually 5, 10, 20...)", "Kelvara",
                     MessageIcon::None, false, "txtBarW", fields("3000", "200", "100", "abc")},
-        OptionsCase{"bin width 1.5", fields("3000", "200", "100", "1.5"), "", "", kExclamation, false, "", {}}));
+        OptionsCase{"bin width 1.5", fields("3000", "200", "100", "1.5"), "", "", kExclamation, false, "", {}},
+        // After the nine checks, both ages must lie within 10000 Ma, where the statistics stay defined.
+        OptionsCase{"ages of 0 to 10000 pass", fields("3000", "10000", "0", "10"), "", "", kExclamation, false, "", {}},
+        OptionsCase{"maximum beyond 10000", fields("3000", "1e308", "100", "10"), kAgeLimits, "Kelvara", kExclamation,
+                    false, "txtMaxFT", fields("3000", "1e308", "100", "10")},
+        OptionsCase{"both beyond 10000", fields("3000", "30000", "20000", "10"), kAgeLimits, "Kelvara", kExclamation,
+                    false, "txtMinFT", fields("3000", "30000", "20000", "10")},
+        OptionsCase{"the nine checks come first", fields("3000", "1e308", "-5", "10"),
+                    "The minimum value must be a positive number!", "", kExclamation, false, "txtMinFT",
+                    fields("3000", "1e308", "", "10")},
+        OptionsCase{"bin width before the age limits", fields("3000", "1e308", "100", "1"),
+                    "Width of the bins on bar plot must be greater than 1 (usually 5, 10, 20...)", "Kelvara",
+                    MessageIcon::None, false, "txtBarW", fields("3000", "1e308", "100", "1")}));
 
 TEST(OptionsForm, ActivationRefillsEveryField)
 {

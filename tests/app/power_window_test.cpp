@@ -112,6 +112,15 @@ TEST_F(PowerWindowTest, RunsThatAreNotAWholeNumberFromOneTo100000AreRefused)
     }
 }
 
+TEST_F(PowerWindowTest, AnErrorOutsideZeroToTwoHundredPercentIsRefused)
+{
+    const auto d = replay(kOpened + "check chkAddErr 1\ntext txtExtrPois 1e308\npower runs 50\npower calculate\ndump\n")
+                       .at(0);
+    ASSERT_EQ(d["messages"].size(), 1u);
+    EXPECT_EQ(d["messages"][0]["text"], "The error must be from 0 to 200 %.");
+    EXPECT_TRUE(d["power"]["power"].empty());
+}
+
 TEST_F(PowerWindowTest, NothingToCompareBeforeTheFirstSynthesis)
 {
     const auto d = replay("start\nmenu Analysis \"Power Curve\"\npower calculate\ndump\n").at(0);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -210,8 +212,11 @@ TEST_F(TrackCountWindowTest, TheSavedSampleLoadsBackUnchanged)
 TEST_F(TrackCountWindowTest, ACancelledOrFailedSaveKeepsTheOutcomeLine)
 {
     std::filesystem::create_directories(m_home / "folder.zir");
+    const std::string fifo = (m_home / "pipe.zir").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto d = replay(kShown + "press cmdSimulate\ndump\ndialog cancel\npress cmdSaveSim\ndump\ndialog \""
-                          + (m_home / "folder.zir").string() + "\"\npress cmdSaveSim\ndump\n");
+                          + (m_home / "folder.zir").string() + "\"\npress cmdSaveSim\ndump\ndialog \"" + fifo
+                          + "\"\npress cmdSaveSim\ndump\n");
     EXPECT_TRUE(d[1]["messages"].empty());
     EXPECT_EQ(d[1]["captions"]["Label11"], d[0]["captions"]["Label11"]);
     ASSERT_EQ(d[2]["messages"].size(), 1u);
@@ -219,6 +224,11 @@ TEST_F(TrackCountWindowTest, ACancelledOrFailedSaveKeepsTheOutcomeLine)
                                                + " , please retry or check the file.");
     EXPECT_EQ(d[2]["captions"]["Label11"], d[0]["captions"]["Label11"]);
     EXPECT_TRUE(std::filesystem::is_directory(m_home / "folder.zir"));
+    // What is not a regular file is never replaced.
+    ASSERT_EQ(d[3]["messages"].size(), 1u);
+    EXPECT_EQ(d[3]["messages"][0]["text"], "Error occurred while trying to save file: " + fifo
+                                               + " , please retry or check the file.");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

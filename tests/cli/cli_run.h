@@ -36,14 +36,17 @@ inline std::string contentOf(const std::filesystem::path& path)
     return text.str();
 }
 
-// Runs `kelvara-cli COMMAND ARGUMENTS` (arguments already quoted for the shell).
-inline CliRun runCli(const std::string& command, const std::string& arguments)
+// Runs `kelvara-cli COMMAND ARGUMENTS` (arguments already quoted for the shell). Standard output
+// goes to a file of the scratch folder and is read back, or, when `output` names another place
+// to send it, there and is not read.
+inline CliRun runCli(const std::string& command, const std::string& arguments, const std::string& output = "")
 {
     const auto folder = scratchFolder();
     const std::string line = std::string(KELVARA_CLI) + " " + command + " " + arguments + " >"
-        + (folder / "out").string() + " 2>" + (folder / "err").string();
+        + (output.empty() ? (folder / "out").string() : output) + " 2>" + (folder / "err").string();
     const int status = std::system(line.c_str());
-    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out"), contentOf(folder / "err")};
+    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output.empty() ? contentOf(folder / "out") : "",
+        contentOf(folder / "err")};
 }
 
 // The JSON a successful run prints; a failed run fails the test and gives an empty object.

@@ -79,16 +79,15 @@ TEST(CompareCommand, TakesTheGrainsThatHaveAnAge)
     EXPECT_TRUE(json["ks"].is_object());
 }
 
-TEST(CompareCommand, ASampleWithoutAgesHasNoTests)
+// Neither a comparison nor a power curve can be made without a single-grain age.
+TEST(CompareCommand, ASampleWithoutAgesIsRefusedAsPowerRefusesIt)
 {
     const auto file = scratchFolder() / "no-induced.apa";
     std::ofstream(file) << "2,\"T-0\",\"none\"\n\"Tester\",\"2024-01-16\",205\n338,8.5,100\n12.4,\"CN_5\",\"Apatite\"\n"
                            "5,0,34\n7,0,47\n";
-    const auto json = cliJson("compare", file.string());
-    EXPECT_EQ(json["n_measured"], 0);
-    EXPECT_TRUE(json["ks"].is_null());
-    EXPECT_TRUE(json["kuiper"].is_null());
-    EXPECT_TRUE(json["ks_method"].is_null());
+    const std::string refusal = "The sample has no single-grain ages to draw from.";
+    expectFailure(CliFailure{"compare", file.string(), 1, refusal});
+    expectFailure(CliFailure{"power", "--runs 10 --against " + file.string(), 1, refusal});
 }
 
 struct UsageCase {
@@ -121,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CompareRefusalTest,
         UsageCase{"settings_without_value", "a.zir --settings", 2,
             "kelvara-cli compare: option --settings needs a value"},
         UsageCase{"bad_synth_option", "a.zir --young 300", 2, "kelvara-cli compare: --young must be below --old"},
+        UsageCase{"empty_svg_folder", "a.zir --svg ''", 2, "kelvara-cli compare: --svg needs the name of a folder"},
         UsageCase{"unknown_option", "a.zir --colour red", 2, "kelvara-cli compare: unknown option --colour"},
         UsageCase{"missing_file", "/no/such/pop.zir", 1,
             "Error occurred while trying to load file: /no/such/pop.zir , please retry or check the file."}),

@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Options, EnvelopeUsage,
         usage("--runs 5 --runs 6", "option --runs given twice"),
         usage("--svg out", "--svg has no meaning here"),
         usage("--select 3", "--select: The number of crystals to select must be a whole number from 4 to 200."),
+        usage("--error 1e308", "--error: The error must be from 0 to 200 %."),
+        usage("--young -1e308 --old 1e308", "--young: The ages must lie between -10000 and 10000 Ma."),
         usage("extra", "unexpected argument extra")));
 
 }  // namespace

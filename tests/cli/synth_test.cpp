@@ -139,6 +139,14 @@ TEST(SynthCommand, ErrorStartsAgainFromTheNoiseFreeAges)
     EXPECT_EQ(changed, 100);
 }
 
+// The widest age axis and the largest error still give every statistic.
+TEST(SynthCommand, TheLimitsOfAgesAndErrorAreTaken)
+{
+    const auto json = synthJson("--young -10000 --old 10000 --error 200");
+    for (const char* key : {"mean", "sd", "se", "skew", "kurt"})
+        EXPECT_TRUE(json["stats"][key].is_number()) << key;
+}
+
 struct BadOptions {
     const char* arguments;
     const char* reason;
@@ -186,7 +194,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, SynthUsageTest,
         BadOptions{"--seed -1", "--seed must be a whole number"},
         BadOptions{"--seed 1.5", "--seed must be a whole number"},
         BadOptions{"--seed 18446744073709551616", "--seed must be a whole number"},
+        BadOptions{"--young -1e308 --old 1e308", "--young: The ages must lie between -10000 and 10000 Ma."},
+        BadOptions{"--old 10000.5", "--old: The ages must lie between -10000 and 10000 Ma."},
+        BadOptions{"--young -10001 --old 0", "--young: The ages must lie between -10000 and 10000 Ma."},
+        BadOptions{"--error 1e308", "--error: The error must be from 0 to 200 %."},
+        BadOptions{"--error 200.5", "--error: The error must be from 0 to 200 %."},
+        BadOptions{"--error -1", "--error: The error must be from 0 to 200 %."},
         BadOptions{"--svg", "option --svg needs a value"},
+        BadOptions{"--svg ''", "--svg needs the name of a folder"},
         BadOptions{"--colour red", "unknown option --colour"},
         BadOptions{"--nsel", "needs a value"},
         BadOptions{"--nsel 20 --nsel 30", "given twice"},

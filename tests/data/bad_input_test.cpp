@@ -167,7 +167,20 @@ std::vector<BadInputCase> dataCases()
             {Reader::Data, "garbage", "\x01\x02\xff,,,\n\"", "the grain count is not a number", 1},
             {Reader::Data, "a truncated version-3.3 grain", kData33.substr(0, kData33.size() - 4),
                 "grain 2: unexpected end of file", 6},
-            {Reader::Data, "version 3.3 with CRLF", lineEnds(kData33, "\r\n"), ""}});
+            {Reader::Data, "version 3.3 with CRLF", lineEnds(kData33, "\r\n"), ""},
+            // The zeta ages scale with RhoD and the densities with the square area: neither can be 0 or less.
+            {Reader::Data, "a negative RhoD", replaced(kData, "4.85,", "-4.85,"),
+                "record 4: RhoD must be above 0, not -4.85", 4},
+            {Reader::Data, "RhoD 0", replaced(kData, "4.85,", "0,"), "record 4: RhoD must be above 0, not 0", 4},
+            {Reader::Data, "an empty RhoD", replaced(kData, "4.85,", ","), "record 4: RhoD must be above 0, not empty",
+                4},
+            {Reader::Data, "a negative RhoD in version 3.3", replaced(kData33, "100,4.85", "100,-4.85"),
+                "record 3: RhoD must be above 0, not -4.85", 3},
+            {Reader::Data, "an activation sample without RhoD", replaced(kData, "4.85,\"CN_1\"", "0,\"Activation\""), ""},
+            {Reader::Data, "a square area of 0", replaced(kData, "125,3,100", "125,3,0"),
+                "record 3: the square area must be above 0, not 0", 3},
+            {Reader::Data, "a negative square area in version 3.3", replaced(kData33, "125,3,100", "125,3,-76.5"),
+                "record 3: the square area must be above 0, not -76.5", 3}});
     return cases;
 }
 
@@ -212,6 +225,8 @@ std::vector<BadInputCase> binomfitCases()
             {Reader::Binomfit, "NaN", replaced(kBinomfit, "40,30", "NaN,30"), "grain 1: Ns is not a number", 5},
             {Reader::Binomfit, "Inf RhoD", replaced(kBinomfit, "485000", "-Inf"), "RhoD record: RhoD is not a number",
                 3},
+            // The sign of RhoD is dropped, as it always was in these files.
+            {Reader::Binomfit, "a negative RhoD", replaced(kBinomfit, "485000", "-485000"), ""},
             {Reader::Binomfit, "a text zeta", replaced(kBinomfit, "120,3", "z,3"),
                 "zeta record: the zeta is not a number", 4}});
     return cases;

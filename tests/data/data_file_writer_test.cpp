@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -188,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, DataFileRefusals,
         RefusalCase{"nan_count", [](MeasuredData& s) { s.DATni[2] = std::nan(""); },
             "grain 2 Ni is not a finite number"}));
 
+// The file is written as every file of the program is (platform/text_output.h): what is not a
+// regular file is refused and stays as it was.
 TEST(DataFileWriter, UnwritablePathIsAnError)
 {
     const MeasuredData sample = simulatedSample(3, 0, 1, settingsFrom());
@@ -196,13 +199,20 @@ TEST(DataFileWriter, UnwritablePathIsAnError)
     const auto written = writeDATAfile(folder.string(), sample);
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().file, folder.string());
-    EXPECT_TRUE(written.error().reason.starts_with("cannot be written")) << written.error().reason;
+    EXPECT_EQ(written.error().reason, "is a folder");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_FALSE(std::filesystem::exists(folder.string() + ".part"));
+
+    const auto fifo = temporaryFolder() / "a-fifo.zir";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto refused = writeDATAfile(fifo.string(), sample);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().reason, "is not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
     const auto missing = writeDATAfile((temporaryFolder() / "no-such-folder" / "x.zir").string(), sample);
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error().reason, "cannot be written");
+    EXPECT_EQ(missing.error().reason, "cannot write the file");
 }
 
 }  // namespace

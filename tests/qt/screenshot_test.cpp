@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/qt/screenshot.h"
@@ -75,6 +78,17 @@ TEST_F(ScreenshotTest, ReportsBadScriptsAndUnwritablePictures)
     EXPECT_NE(saveScreenshot(path("x.png"), path("missing.replay")).find("missing.replay"), std::string::npos);
     EXPECT_EQ(saveScreenshot(path("no/such/folder/x.png"), ""),
               "cannot write the picture " + path("no/such/folder/x.png"));
+}
+
+// The picture is saved as every file of the program is: never onto what is not a regular file.
+TEST_F(ScreenshotTest, RefusesToSaveOntoADevice)
+{
+    // A null device of the test's own folder, never the system's.
+    const std::string device = path("device.png");
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here";
+    EXPECT_EQ(saveScreenshot(device, ""), "cannot write the picture " + device);
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
 
 }  // namespace

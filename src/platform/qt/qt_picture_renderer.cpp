@@ -45,11 +45,7 @@ std::optional<std::string> pngOf(const Surface& surface)
         QPainter painter(&image);
         paintFramed(painter, surface, QRectF(image.rect()), 1);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
-        return std::nullopt;
-    return bytes.toStdString();
+    return pngBytes(image);
 }
 
 std::optional<std::string> pdfOf(const Surface& surface)
@@ -76,6 +72,15 @@ std::optional<std::string> pdfOf(const Surface& surface)
 }
 
 }  // namespace
+
+std::optional<std::string> pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
+        return std::nullopt;
+    return bytes.toStdString();
+}
 
 std::optional<std::string> QtPictureRenderer::render(const Surface& surface, PictureFormat format)
 {

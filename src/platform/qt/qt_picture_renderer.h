@@ -2,6 +2,8 @@
 
 #include "app/picture_renderer.h"
 
+class QImage;
+
 namespace kelvara {
 
 // PNG and PDF files of a plot, painted from its display list as the window paints it: PNG at
@@ -14,5 +16,8 @@ public:
 };
 
 inline constexpr int kPngDotsPerInch = 192;
+
+// The image as the bytes of a PNG file, quickly compressed; nothing when it cannot be encoded.
+[[nodiscard]] std::optional<std::string> pngBytes(const QImage& image);
 
 }  // namespace kelvara

@@ -1,6 +1,7 @@
 #include "platform/qt/screenshot.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPixmap>
 #include <filesystem>
 #include <sstream>
@@ -10,7 +11,9 @@
 #include "platform/qt/comparison_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/power_window.h"
+#include "platform/qt/qt_picture_renderer.h"
 #include "platform/text_file.h"
+#include "platform/text_output.h"
 
 namespace kelvara {
 namespace {
@@ -59,7 +62,9 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
     QWidget& shown = window == "comparison" ? static_cast<QWidget&>(mainWindow.comparisonWindow())
         : window == "power"                 ? static_cast<QWidget&>(mainWindow.powerWindow())
                                             : mainWindow;
-    if (!shown.grab().save(QString::fromStdString(pngPath), "PNG"))
+    // Encoded first, then saved as every file of the program is: never onto what is not a file.
+    const std::optional<std::string> png = pngBytes(shown.grab().toImage());
+    if (!png || writeTextFile(pngPath, *png))
         return "cannot write the picture " + pngPath;
     return {};
 }

@@ -1,0 +1,41 @@
+// Every subcommand's output must reach its destination: what cannot be written is a failure.
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+using namespace cli_testing;
+
+struct OutputCase {
+    const char* command;
+    std::string arguments;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os)
+{
+    *os << c.command << " " << c.arguments;
+}
+
+class UnwritableOutputTest : public testing::TestWithParam<OutputCase> {};
+
+// The full device takes no byte; it is only written to, as any program's output may be.
+TEST_P(UnwritableOutputTest, FailsWithOneLine)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no full device on this machine";
+    const CliRun run = runCli(GetParam().command, GetParam().arguments, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("kelvara-cli ") + GetParam().command + ": cannot write the output\n");
+}
+
+const std::string kDemo = joinPath(programFolder(), "pop-207.zir");
+
+INSTANTIATE_TEST_SUITE_P(Commands, UnwritableOutputTest,
+    testing::Values(OutputCase{"stats", kDemo}, OutputCase{"stats", kDemo + " --table"}, OutputCase{"synth", ""},
+        OutputCase{"compare", kDemo}));
+
+}  // namespace
+}  // namespace kelvara
