@@ -70,8 +70,10 @@ bool inOrder(const NodeArray& nodes, bool sevenLayers, double slack)
 std::string nodesText(const NodeArray& nodes, bool sevenLayers)
 {
     std::string text = ":";
-    for (int node : nodesInUse(sevenLayers))
-        text += " " + plainText(nodes[0][node]);
+    for (int node : nodesInUse(sevenLayers)) {
+        text += ' ';
+        text += plainText(nodes[0][node]);
+    }
     return text;
 }
 
