@@ -9,6 +9,7 @@
 #include "data/measured_ages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -199,12 +200,10 @@ void saveSimulatedSample(MainForm& form)
     if (path.empty())
         return;
     if (!writeDATAfile(path, *form.tracks.sample)) {
-        form.host.showMessage({"Error occurred while trying to save file: " + path
-                                   + " , please retry or check the file.",
-                               kProgramTitle, MessageIcon::Exclamation});
+        form.host.showMessage(saveErrorMessage(path));
         return;
     }
-    form.labels.at("Label11").caption = "Saved as " + fileNameOf(path) + ".";
+    form.labels.at("Label11").caption = "Saved as " + displayText(fileNameOf(path)) + ".";
 }
 
 std::optional<PearsonSample> simulatedPearsonSample(const MainForm& form)
