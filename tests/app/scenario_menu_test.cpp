@@ -133,8 +133,10 @@ TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
         = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
     ASSERT_EQ(dumps[1]["messages"].size(), 1u);
     EXPECT_EQ(dumps[1]["messages"][0]["title"], bad.title);
-    EXPECT_EQ(dumps[1]["messages"][0]["text"],
-              "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.");
+    // The reason follows on a line of its own.
+    EXPECT_EQ(dumps[1]["messages"][0]["text"].get<std::string>().rfind(
+                  "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.", 0),
+              0u);
     EXPECT_EQ(dumps[1]["captions"], dumps[0]["captions"]);
     EXPECT_EQ(dumps[1]["model"], dumps[0]["model"]);
     EXPECT_EQ(dumps[1]["surfaces"], dumps[0]["surfaces"]);
@@ -169,9 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\"")},
                     BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,")},
                     BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\",")},
-                    BadScenario{"missing_data_file", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
-                                                                  "\"data_file\": \"gone.zir\",\n  \"data_kind\": \"cl\""),
-                                false, "gone.zir", "CORDLEAF"}),
+                    BadScenario{"data_file_a_folder", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
+                                                                   "\"data_file\": \".\",\n  \"data_kind\": \"cl\""),
+                                false, ".", "CORDLEAF"},
+                    BadScenario{"number_overflow", scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400")},
+                    BadScenario{"number_overflow_unknown_key", scenarioWith("\"version\": 1,", "\"version\": 1, \"later\": 1e400,")},
+                    BadScenario{"path_with_nul", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
+                                                              "\"data_file\": \"" + kShare + "/pop-207.zir\\u0000-no-such-file\",\n"
+                                                              "  \"data_kind\": \"cl\"")}),
     [](const testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioMenuTest, AFileWithoutTheRedBarsKeyOpensWithThemOff)
@@ -221,12 +228,41 @@ TEST_F(ScenarioMenuTest, AnEntryThatNoLongerLoadsShowsItsMessageAndLeavesTheList
     EXPECT_EQ(messages[0]["text"],
               "Error occurred while trying to load file: " + path("sample.apa") + " , please retry or check the file.");
     EXPECT_EQ(messages[1]["title"], "Kelvara");
-    EXPECT_EQ(messages[1]["text"],
-              "Error occurred while trying to load file: " + path("a.json") + " , please retry or check the file.");
+    EXPECT_EQ(messages[1]["text"], "Error occurred while trying to load file: " + path("a.json")
+                                       + " , please retry or check the file.\r" + path("a.json") + ":1: not a JSON document");
     EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
     EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
     EXPECT_EQ(after[0]["model"], before[0]["model"]);
     EXPECT_EQ(after[0]["surfaces"], before[0]["surfaces"]);
+}
+
+TEST_F(ScenarioMenuTest, AnEntryWithANumberBeyondRangeIsRefusedAndLeavesTheList)
+{
+    const auto before = replay(std::string(kShaping) + dialog("a.json") + "menu File \"Save Scenario\"\ndump surfaces\n");
+    std::ofstream(m_home / "a.json") << scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400");
+    const auto after = continueReplay("menu File \"Recent Files\" \"" + path("a.json") + "\"\ndump surfaces\n");
+    ASSERT_EQ(after[0]["messages"].size(), 1u);
+    EXPECT_EQ(after[0]["messages"][0]["text"], "Error occurred while trying to load file: " + path("a.json")
+                  + " , please retry or check the file.\r" + path("a.json")
+                  + ": a number beyond the range of the program's numbers");
+    EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
+    EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
+    EXPECT_EQ(after[0]["model"], before[0]["model"]);
+    EXPECT_EQ(after[0]["surfaces"], before[0]["surfaces"]);
+}
+
+// A name that is not UTF-8 is listed as it shows in Windows-1252 and still reopens its file.
+TEST_F(ScenarioMenuTest, AScenarioNamedInWindows1252IsListedAsUtf8AndReopens)
+{
+    const auto saved = replay(std::string(kShaping) + dialog("Szen\xE4rio.json") + "menu File \"Save Scenario\"\ndump\n");
+    EXPECT_TRUE(saved[0]["messages"].empty());
+    EXPECT_EQ(recentItems(), std::vector<std::string>{path("Szen\xC3\xA4rio.json")});
+    EXPECT_TRUE(saved[0]["menus"][path("Szen\xC3\xA4rio.json")]["enabled"]);
+    const auto reopened = continueReplay("click pictElev 500 500\nmenu File \"Recent Files\" \""
+                                         + path("Szen\xC3\xA4rio.json") + "\"\ndump\n");
+    EXPECT_TRUE(reopened[0]["messages"].empty());
+    EXPECT_EQ(reopened[0]["model"], saved[0]["model"]);
+    EXPECT_EQ(m_session->form.recentFiles.entries().at(0).path, path("Szen\xE4rio.json"));
 }
 
 TEST_F(ScenarioMenuTest, TheReplayNeverTouchesTheConfigFolder)
