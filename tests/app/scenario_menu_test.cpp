@@ -215,36 +215,28 @@ TEST_F(ScenarioMenuTest, RecentFilesListsWhatWasOpenedNewestFirstAndReopensIt)
 TEST_F(ScenarioMenuTest, AnEntryThatNoLongerLoadsShowsItsMessageAndLeavesTheList)
 {
     std::filesystem::copy_file(joinPath(kShare, "demo-apatite.apa"), m_home / "sample.apa");
-    const auto before = replay(dialog("a.json") + "menu File \"Save Scenario\"\n" + dialog("sample.apa")
+    const auto before = replay(dialog("b.json") + "menu File \"Save Scenario\"\n" + dialog("a.json")
+                               + "menu File \"Save Scenario\"\n" + dialog("sample.apa")
                                + "menu File \"Load CL Data File\"\ndump surfaces\n");
-    ASSERT_EQ(recentItems(), (std::vector<std::string>{path("sample.apa"), path("a.json")}));
+    ASSERT_EQ(recentItems(), (std::vector<std::string>{path("sample.apa"), path("a.json"), path("b.json")}));
     std::filesystem::remove(m_home / "sample.apa");
     std::ofstream(m_home / "a.json") << "{ broken";
+    // A number beyond the range of a double once ended the program.
+    std::ofstream(m_home / "b.json") << scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400");
     const auto after = continueReplay("menu File \"Recent Files\" \"" + path("sample.apa") + "\"\n"
-                                      "menu File \"Recent Files\" \"" + path("a.json") + "\"\ndump surfaces\n");
+                                      "menu File \"Recent Files\" \"" + path("a.json") + "\"\n"
+                                      "menu File \"Recent Files\" \"" + path("b.json") + "\"\ndump surfaces\n");
     const auto& messages = after[0]["messages"];
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0]["title"], "CORDLEAF");
     EXPECT_EQ(messages[0]["text"],
               "Error occurred while trying to load file: " + path("sample.apa") + " , please retry or check the file.");
     EXPECT_EQ(messages[1]["title"], "Kelvara");
     EXPECT_EQ(messages[1]["text"], "Error occurred while trying to load file: " + path("a.json")
                                        + " , please retry or check the file.\r" + path("a.json") + ":1: not a JSON document");
-    EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
-    EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
-    EXPECT_EQ(after[0]["model"], before[0]["model"]);
-    EXPECT_EQ(after[0]["surfaces"], before[0]["surfaces"]);
-}
-
-TEST_F(ScenarioMenuTest, AnEntryWithANumberBeyondRangeIsRefusedAndLeavesTheList)
-{
-    const auto before = replay(std::string(kShaping) + dialog("a.json") + "menu File \"Save Scenario\"\ndump surfaces\n");
-    std::ofstream(m_home / "a.json") << scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400");
-    const auto after = continueReplay("menu File \"Recent Files\" \"" + path("a.json") + "\"\ndump surfaces\n");
-    ASSERT_EQ(after[0]["messages"].size(), 1u);
-    EXPECT_EQ(after[0]["messages"][0]["text"], "Error occurred while trying to load file: " + path("a.json")
-                  + " , please retry or check the file.\r" + path("a.json")
-                  + ": a number beyond the range of the program's numbers");
+    EXPECT_EQ(messages[2]["text"], "Error occurred while trying to load file: " + path("b.json")
+                                       + " , please retry or check the file.\r" + path("b.json")
+                                       + ": a number beyond the range of the program's numbers");
     EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
     EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
     EXPECT_EQ(after[0]["model"], before[0]["model"]);

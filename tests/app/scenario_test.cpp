@@ -76,6 +76,18 @@ protected:
     {
         std::ofstream(m_home / name, std::ios::binary) << text;
     }
+
+    // Copies of the shipped hypsometry and apatite sample under these names, loaded through the
+    // File menu.
+    void loadCopiesOfTheShippedFiles(Window& window, const std::string& elevation, const std::string& data) const
+    {
+        std::filesystem::copy_file(joinPath(programFolder(), "gurktal.csv"), m_home / elevation);
+        std::filesystem::copy_file(joinPath(programFolder(), "demo-apatite.apa"), m_home / data);
+        window.host.queueDialogAnswer(path(elevation));
+        window.host.queueDialogAnswer(path(data));
+        ASSERT_TRUE(window.form.chooseMenu({"File", "Load Elevation File"}));
+        ASSERT_TRUE(window.form.chooseMenu({"File", "Load CL Data File"}));
+    }
 };
 
 // A valid scenario with one key's value replaced (or the key dropped when value is empty).
@@ -356,13 +368,8 @@ class MovedFilesTest : public ScenarioTest, public testing::WithParamInterface<M
 // of a file that has gone stays as it was, and a message names that file.
 TEST_P(MovedFilesTest, TheScenarioOpensWithoutTheFilesThatHaveGone)
 {
-    std::filesystem::copy_file(joinPath(programFolder(), "gurktal.csv"), m_home / "hills.csv");
-    std::filesystem::copy_file(joinPath(programFolder(), "demo-apatite.apa"), m_home / "sample.apa");
     Window saved;
-    saved.host.queueDialogAnswer(path("hills.csv"));
-    saved.host.queueDialogAnswer(path("sample.apa"));
-    ASSERT_TRUE(saved.form.chooseMenu({"File", "Load Elevation File"}));
-    ASSERT_TRUE(saved.form.chooseMenu({"File", "Load CL Data File"}));
+    loadCopiesOfTheShippedFiles(saved, "hills.csv", "sample.apa");
     shapeModel(saved.form);
     ASSERT_FALSE(saveScenario(saved.form, path("moved.kelvara")));
     if (GetParam().elevationGone)
@@ -437,15 +444,10 @@ TEST_F(ScenarioTest, TheNoiseAndTrackCountInputsAreKept)
 // program) that finds those files again.
 TEST_F(ScenarioTest, FilesNamedInWindows1252AreSavedAndFoundAgain)
 {
-    std::filesystem::copy_file(joinPath(programFolder(), "gurktal.csv"), m_home / "H\xF6he.csv");
-    std::filesystem::copy_file(joinPath(programFolder(), "demo-apatite.apa"), m_home / "Zirk\xF6n.apa");
     Window saved;
-    saved.host.queueDialogAnswer(path("H\xF6he.csv"));
-    saved.host.queueDialogAnswer(path("Zirk\xF6n.apa"));
-    saved.host.queueDialogAnswer(path("Szen\xE4rio.json"));
-    ASSERT_TRUE(saved.form.chooseMenu({"File", "Load Elevation File"}));
-    ASSERT_TRUE(saved.form.chooseMenu({"File", "Load CL Data File"}));
+    loadCopiesOfTheShippedFiles(saved, "H\xF6he.csv", "Zirk\xF6n.apa");
     shapeModel(saved.form);
+    saved.host.queueDialogAnswer(path("Szen\xE4rio.json"));
     ASSERT_TRUE(saved.form.chooseMenu({"File", "Save Scenario"}));
     EXPECT_TRUE(saved.host.messages.empty());
     const auto text = readTextFile(path("Szen\xE4rio.json"));
