@@ -12,6 +12,7 @@
 #include "data/load_messages.h"
 #include "model/working_set.h"
 #include "platform/paths.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -66,7 +67,8 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
         if (captions[1] == "Import")
             importItem(subitem);
         else
-            openRecentFile(captions[2]);
+            // A copy: reopening reorders the list the entry is in.
+            openRecentFile(std::string(recentFiles.entries().at(static_cast<std::size_t>(subitem)).path));
         return true;
     }
     if (captions.size() != 2)
@@ -175,10 +177,10 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const s
         host.showMessage(notice);
     load.settingsChange.applyTo(shared.settings);
     shared.sample = std::move(load.sample);
-    shared.sample.FileTitle = fileNameOf(path);
+    shared.sample.FileTitle = displayText(fileNameOf(path));
     model.Nsel = workingSetSizeFor(shared.sample.Ngrain, true);
     clearEnvelope();
-    setCaption("lblDATfile", path);
+    setCaption("lblDATfile", displayText(path));
     setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
 }
 

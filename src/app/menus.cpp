@@ -1,5 +1,7 @@
 #include "app/menus.h"
 
+#include "platform/utf8_text.h"
+
 namespace kelvara {
 namespace {
 
@@ -24,7 +26,7 @@ std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths)
         return {MenuItem{"(empty)", false, false, {}}};
     std::vector<MenuItem> items;
     for (const std::string& path : paths)
-        items.push_back(item(path));
+        items.push_back(item(displayText(path)));
     return items;
 }
 

@@ -19,7 +19,8 @@ struct MenuItem {
 // "Analysis", "Help".
 [[nodiscard]] std::vector<MenuItem> mainWindowMenus();
 
-// The items of File ▸ Recent Files: one per path, or a disabled "(empty)" when there is none.
+// The items of File ▸ Recent Files: one per path, captioned with its displayText, or a disabled
+// "(empty)" when there is none. An item stands for the entry at its place in the list.
 [[nodiscard]] std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths);
 
 }  // namespace kelvara

@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -70,12 +71,12 @@ void powerAgainstScenario(MainForm& form)
     const Result<std::string> text = readTextFile(path);
     const Result<Scenario> scenario = text ? parseScenario(text.value(), path) : Result<Scenario>(text.error());
     if (!scenario) {
-        form.host.showMessage(loadErrorMessage(path, kProgramTitle));
+        form.host.showMessage(scenarioLoadMessage(path, scenario.error()));
         return;
     }
     form.power.scenarioPath = path;
     form.power.scenarioAges = scenarioAges(scenario.value());
-    form.power.against = "Against: the scenario " + fileNameOf(path);
+    form.power.against = "Against: the scenario " + displayText(fileNameOf(path));
     clearCurve(form.power);
 }
 

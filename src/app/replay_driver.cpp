@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <map>
 
+#include "app/json_line.h"
 #include "app/power_actions.h"
 #include "app/replay_dump.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -238,7 +240,7 @@ void ReplaySession::dump(std::ostream& out, bool withSurfaces)
             {{"kind", dialogKindName(dialog.kind)},
              {"filter", dialog.filter},
              {"filter_index", dialog.filterIndex},
-             {"start_folder", dialog.startFolder},
+             {"start_folder", displayText(dialog.startFolder)},
              {"suggested_name", dialog.suggestedName}});
     }
     m_dialogsDumped = host.dialogs.size();
@@ -254,7 +256,7 @@ void ReplaySession::dump(std::ostream& out, bool withSurfaces)
             surfaces[name] = surfaceJson(*form.surface(name));
         state["surfaces"] = surfaces;
     }
-    out << state.dump() << "\n";
+    out << jsonLine(state) << "\n";
 }
 
 }  // namespace kelvara

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/track_count_actions.h"
 #include "data/load_messages.h"
 #include "data/sample_file_kind.h"
 #include "model/nodes.h"
@@ -23,6 +24,18 @@ std::optional<LoadError> refuseOpen(MainForm& form, const Message& message, Load
 {
     form.host.showMessage(message);
     return error;
+}
+
+// A file the scenario names that is no longer there; the scenario opens without it.
+bool isMissing(const std::string& path)
+{
+    std::error_code error;
+    return !std::filesystem::exists(path, error);
+}
+
+Message missingFileMessage(const Message& loadMessage, const std::string& path)
+{
+    return withReason(loadMessage, LoadError{path, 0, "file not found; the scenario opened without it"});
 }
 
 }  // namespace
@@ -49,6 +62,8 @@ Scenario scenarioOf(const MainForm& form)
     scenario.elevationFile = form.elevationFilePath;
     scenario.dataFile = form.dataFilePath;
     scenario.dataKind = form.dataFileKind;
+    for (const char* box : kScenarioBoxes)
+        scenario.boxes[box] = form.controls.at(box).text;
     return scenario;
 }
 
@@ -60,18 +75,26 @@ std::optional<LoadError> saveScenario(const MainForm& form, const std::string& p
     return error;
 }
 
+Message scenarioLoadMessage(const std::string& path, const LoadError& error)
+{
+    return withReason(loadErrorMessage(path, kProgramTitle), error);
+}
+
 std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
 {
     const auto text = readTextFile(path);
     const Result<Scenario> parsed = text ? parseScenario(text.value(), path) : Result<Scenario>(text.error());
     if (!parsed)
-        return refuseOpen(form, loadErrorMessage(path, kProgramTitle), parsed.error());
+        return refuseOpen(form, scenarioLoadMessage(path, parsed.error()), parsed.error());
     const Scenario& scenario = parsed.value();
 
     // Read both files before anything changes, so that a failure leaves the window as it was.
+    std::vector<Message> missing;
     std::optional<ElevationFile> elevation;
     const std::string elevationPath = besideScenario(scenario.elevationFile, path);
-    if (!elevationPath.empty()) {
+    if (!elevationPath.empty() && isMissing(elevationPath)) {
+        missing.push_back(missingFileMessage(elevationLoadMessage(elevationPath), elevationPath));
+    } else if (!elevationPath.empty()) {
         elevation = form.shared.elevation;
         if (const auto failure = loadElevationFile(*elevation, elevationPath, form.surfaces.pictElev.width(),
                                                    form.surfaces.pictElev.height()))
@@ -79,7 +102,9 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
     }
     const std::string dataPath = besideScenario(scenario.dataFile, path);
     std::optional<Result<SampleLoad>> sample;
-    if (!dataPath.empty()) {
+    if (!dataPath.empty() && isMissing(dataPath)) {
+        missing.push_back(missingFileMessage(sampleLoadMessage(scenario.dataKind, dataPath), dataPath));
+    } else if (!dataPath.empty()) {
         sample = readSampleFile(scenario.dataKind, dataPath, form.shared.settings, form.shared.sample.GlassCode);
         if (!*sample)
             return refuseOpen(form, sampleLoadMessage(scenario.dataKind, dataPath), sample->error());
@@ -116,7 +141,13 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
         form.labels.at(label).caption = scenario.lblMAXelev;
     if (sample)
         form.applyMeasuredSample(std::move(sample->value()), dataPath, scenario.dataKind);
+    for (const auto& [box, text] : scenario.boxes)
+        form.controls.at(box).text = text;
     form.redrawModel();
+    for (const auto& [box, text] : scenario.boxes)
+        followTrackCountText(form, box);
+    for (const Message& message : missing)
+        form.host.showMessage(message);
     return std::nullopt;
 }
 

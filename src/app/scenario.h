@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,12 @@ namespace kelvara {
 
 // The file dialogs' filter list for scenario files.
 inline constexpr const char* kScenarioFilter = "All Files (*.*)|*.*|Scenario Files (*.json)|*.json";
+
+// The input boxes a scenario keeps besides the model, by control name: the noise band's selection
+// size, error and envelope runs, and the track-count panel's inputs. The check boxes are not kept:
+// what they act on, a drawn selection or random errors, is not part of a scenario either.
+inline constexpr std::array<const char*, 10> kScenarioBoxes{"txtNrandSel", "txtExtrPois", "txtEnvRuns",
+    "txtCrystals", "txtUranium", "txtVCuranium", "txtSquares", "txtVCsquares", "txtOneToOneAge", "txtExtraPoisson"};
 
 // What a scenario file keeps of the main window: everything the synthesis and the next redraw
 // depend on. The y of the nodes are the fixed levels of their pictures and are not kept.
@@ -34,10 +41,14 @@ struct Scenario {
     int ShowFreqDist = 0;
     // Kept since the red bars came; a file without it shows none.
     int ShowMeasuredBars = 0;
-    // "" when no file was loaded; the sample's reader by its kind ("cl", "gra", "ftz").
+    // "" when no file was loaded; the sample's reader by its kind ("cl", "gra", "ftz"). The paths
+    // are the file system's bytes, UTF-8 or not.
     std::string elevationFile;
     std::string dataFile;
     std::string dataKind;
+    // The texts of kScenarioBoxes as typed. A file from before they were kept has none; reopening
+    // it leaves the boxes as they are.
+    std::map<std::string, std::string> boxes;
 
     bool operator==(const Scenario&) const = default;
 };
@@ -46,8 +57,8 @@ struct Scenario {
 
 // The scenario as a small JSON document (one key per line), and back. Reading checks every value
 // (numbers finite and on their pictures, the age range and bin width as the Options dialog keeps
-// them, switches 0 or 1, a known sample kind) and says what is wrong with the line of a syntax
-// error; keys it does not know are passed over.
+// them, switches 0 or 1, a known sample kind, paths without NUL) and says what is wrong, with the
+// line of a syntax error; keys it does not know are passed over. It never throws.
 [[nodiscard]] std::string scenarioText(const Scenario& scenario);
 [[nodiscard]] Result<Scenario> parseScenario(const std::string& text, const std::string& path);
 
@@ -55,13 +66,19 @@ struct Scenario {
 // <path> , please retry or check the file." (title "Kelvara") is shown and the reason returned.
 std::optional<LoadError> saveScenario(const MainForm& form, const std::string& path);
 
+// The message of a scenario file that cannot be used: the load-error message (title "Kelvara")
+// with the reason on a line of its own.
+[[nodiscard]] Message scenarioLoadMessage(const std::string& path, const LoadError& error);
+
 // Reopens a scenario: reads and checks the file, reads the elevation and data files it names
 // (relative paths from the scenario's folder), and only when all of that succeeded puts the
-// curves, clicks, resolution, captions, bin width and switches in place, loads the files as the
-// File menu does and redraws without applying the clicks, so that the synthesis is the saved one
-// bit for bit and the next redraw does what it would have done then. On any failure the window
-// is left exactly as it was: the load-error message of the file at fault is shown (the scenario
-// itself: title "Kelvara") and the reason returned.
+// curves, clicks, resolution, captions, bin width, switches and boxes in place, loads the files
+// as the File menu does and redraws without applying the clicks, so that the synthesis is the
+// saved one bit for bit and the next redraw does what it would have done then. A file that is no
+// longer there (moved, say) is passed over: the scenario opens without it, the hypsometry or
+// sample stays as it was, and that file's load-error message says it is missing. On any other
+// failure the window is left exactly as it was: the load-error message of the file at fault is
+// shown (the scenario itself: scenarioLoadMessage) and the reason returned.
 std::optional<LoadError> openScenario(MainForm& form, const std::string& path);
 
 }  // namespace kelvara

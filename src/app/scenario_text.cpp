@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/json_line.h"
 #include "data/sample_file_kind.h"
 #include "platform/numbers.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -14,6 +16,59 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kFormat = "Kelvara scenario";
 constexpr int kVersion = 1;
+
+// A path is kept as its text under its key ("data_file"). A path whose bytes are not UTF-8 cannot
+// be a JSON text: its key then holds the path as displayText shows it, and the same key with
+// "_bytes" appended ("data_file_bytes") holds the bytes themselves, "%" and every byte outside
+// printable ASCII written as "%XX" (two upper-case hex digits). Reading takes the "_bytes" key
+// when there is one. Files with UTF-8 paths are the files they always were.
+constexpr const char* kBytesSuffix = "_bytes";
+
+std::string percentEscaped(const std::string& bytes)
+{
+    static const char* const digits = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '%' || byte < 0x20 || byte > 0x7E)
+            text += {'%', digits[byte >> 4], digits[byte & 0xF]};
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::optional<std::string> percentUnescaped(const std::string& text)
+{
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '%') {
+            bytes += text[at];
+            continue;
+        }
+        if (at + 2 >= text.size() || digit(text[at + 1]) < 0 || digit(text[at + 2]) < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(digit(text[at + 1]) * 16 + digit(text[at + 2]));
+        at += 2;
+    }
+    return bytes;
+}
+
+void writePath(Json& root, const std::string& key, const std::string& path)
+{
+    root[key] = displayText(path);
+    if (!isUtf8(path))
+        root[key + kBytesSuffix] = percentEscaped(path);
+}
 
 // Checks the values of a parsed document one key at a time; the first fault is the reason given.
 class ScenarioReader {
@@ -49,6 +104,24 @@ private:
         if (value)
             refuse(std::string(key) + " must be a text");
         return {};
+    }
+
+    // A path, from its "_bytes" key when there is one.
+    std::string path(const char* key)
+    {
+        std::string result = text(key);
+        const std::string bytesKey = key + std::string(kBytesSuffix);
+        if (m_root.contains(bytesKey)) {
+            const auto bytes = percentUnescaped(text(bytesKey.c_str()));
+            if (bytes)
+                result = *bytes;
+            else
+                refuse(bytesKey + " must be a path with %XX escapes");
+        }
+        // The system would take the name as ending at the NUL and open another file.
+        if (result.find('\0') != std::string::npos)
+            refuse(std::string(key) + " holds a NUL character");
+        return result;
     }
 
     bool truth(const char* key)
@@ -120,9 +193,12 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
     scenario.ShowFreqDist = static_cast<int>(number("ShowFreqDist", 0, 1));
     if (m_root.contains("ShowMeasuredBars"))
         scenario.ShowMeasuredBars = static_cast<int>(number("ShowMeasuredBars", 0, 1));
-    scenario.elevationFile = text("elevation_file");
-    scenario.dataFile = text("data_file");
+    scenario.elevationFile = path("elevation_file");
+    scenario.dataFile = path("data_file");
     scenario.dataKind = text("data_kind");
+    for (const char* box : kScenarioBoxes)
+        if (m_root.contains(box))
+            scenario.boxes[box] = text(box);
     if (m_reason)
         return m_reason;
 
@@ -173,12 +249,15 @@ std::string scenarioText(const Scenario& scenario)
     // Written only when on: a scenario without the red bars stays the file it always was.
     if (scenario.ShowMeasuredBars != 0)
         root["ShowMeasuredBars"] = scenario.ShowMeasuredBars;
-    root["elevation_file"] = scenario.elevationFile;
-    root["data_file"] = scenario.dataFile;
+    writePath(root, "elevation_file", scenario.elevationFile);
+    writePath(root, "data_file", scenario.dataFile);
     root["data_kind"] = scenario.dataKind;
+    for (const char* box : kScenarioBoxes)
+        if (const auto found = scenario.boxes.find(box); found != scenario.boxes.end())
+            root[box] = found->second;
     std::string text;
     for (const auto& [key, value] : root.items())
-        text += (text.empty() ? "{\n  " : ",\n  ") + Json(key).dump() + ": " + value.dump();
+        text += (text.empty() ? "{\n  " : ",\n  ") + jsonLine(Json(key)) + ": " + jsonLine(value);
     return text + "\n}\n";
 }
 
@@ -189,6 +268,9 @@ Result<Scenario> parseScenario(const std::string& text, const std::string& path)
         root = Json::parse(text);
     } catch (const Json::parse_error& error) {
         return LoadError{path, lineOf(text, error.byte), "not a JSON document"};
+    } catch (const Json::exception&) {
+        // A number such as 1e400, beyond the range of a double.
+        return LoadError{path, 0, "a number beyond the range of the program's numbers"};
     }
     Scenario scenario;
     if (const auto reason = ScenarioReader(root).read(scenario))

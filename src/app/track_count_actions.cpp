@@ -9,6 +9,7 @@
 #include "data/measured_ages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -202,7 +203,7 @@ void saveSimulatedSample(MainForm& form)
         form.host.showMessage(saveErrorMessage(path));
         return;
     }
-    form.labels.at("Label11").caption = "Saved as " + fileNameOf(path) + ".";
+    form.labels.at("Label11").caption = "Saved as " + displayText(fileNameOf(path)) + ".";
 }
 
 std::optional<PearsonSample> simulatedPearsonSample(const MainForm& form)

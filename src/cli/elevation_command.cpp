@@ -1,6 +1,7 @@
 // kelvara-cli elevation: the hypsometry of an elevation file as a first load reads it.
 #include <nlohmann/json.hpp>
 
+#include "app/json_line.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "elevation/elevation_file.h"
@@ -40,7 +41,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     result["cum"] = rowsOf(hypsometry.HypsoCum, hypsometry.HypsoN);
     result["max_caption"] = file.maxCaption;
     result["file_title"] = file.fileTitle;
-    out << result.dump() << "\n";
+    out << jsonLine(result) << "\n";
     return kExitOk;
 }
 

@@ -1,4 +1,5 @@
 // kelvara-cli stats: a measured sample's single-grain ages and statistics, as the window shows them.
+#include "app/json_line.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/sample_input.h"
@@ -34,7 +35,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (options.has("table"))
         printStatsTable(report, out);
     else
-        out << statsJson(report).dump() << "\n";
+        out << jsonLine(statsJson(report)) << "\n";
     return kExitOk;
 }
 

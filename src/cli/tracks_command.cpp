@@ -1,5 +1,6 @@
 // kelvara-cli tracks: a synthetic sample counted as a fission-track laboratory would count it,
 // with the single-grain ages and statistics of a measured sample.
+#include "app/json_line.h"
 #include "cli/command.h"
 #include "cli/stats_output.h"
 #include "cli/synth_arguments.h"
@@ -81,7 +82,7 @@ int simulate(const TrackCountModel& model, const SynthRequest& request, Options&
     }
     const std::vector<Message> notices;
     const AgeSummary summary = summarizeAges(sample, *settings, AgeConstants{});
-    out << statsJson(StatsReport{sample, statistics, notices, &summary}).dump() << "\n";
+    out << jsonLine(statsJson(StatsReport{sample, statistics, notices, &summary})) << "\n";
     return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/paths.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 
@@ -41,7 +42,7 @@ Result<bool> storeGrainCounts(const Record& record, std::size_t first, int grain
 void finishSample(MeasuredData& sample, const std::string& path, int kind)
 {
     sample.NgrainUsed = sample.Ngrain;
-    sample.FileTitle = fileNameOf(path);
+    sample.FileTitle = displayText(fileNameOf(path));
     sample.SampleKind = kind;
 }
 

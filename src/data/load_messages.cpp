@@ -1,17 +1,27 @@
 #include "data/load_messages.h"
 
+#include "platform/utf8_text.h"
+
 namespace kelvara {
 
 Message loadErrorMessage(const std::string& path, const std::string& title)
 {
-    return Message{"Error occurred while trying to load file: " + path + " , please retry or check the file.", title,
-        MessageIcon::Exclamation};
+    return Message{"Error occurred while trying to load file: " + displayText(path)
+            + " , please retry or check the file.",
+        title, MessageIcon::Exclamation};
 }
 
 Message saveErrorMessage(const std::string& path)
 {
-    return Message{"Error occurred while trying to save file: " + path + " , please retry or check the file.",
-                   kProgramTitle, MessageIcon::Exclamation};
+    return Message{"Error occurred while trying to save file: " + displayText(path)
+            + " , please retry or check the file.",
+        kProgramTitle, MessageIcon::Exclamation};
+}
+
+Message withReason(Message message, const LoadError& error)
+{
+    message.text += "\r" + error.describe();
+    return message;
 }
 
 }  // namespace kelvara

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/result.h"
 
 namespace kelvara {
 
@@ -14,5 +15,7 @@ inline constexpr const char* kCordleafTitle = "CORDLEAF";
 [[nodiscard]] Message loadErrorMessage(const std::string& path, const std::string& title);
 // The message a failed save shows (title "Kelvara").
 [[nodiscard]] Message saveErrorMessage(const std::string& path);
+// A message with the reason, "file:line: reason", on a line of its own below its text.
+[[nodiscard]] Message withReason(Message message, const LoadError& error);
 
 }  // namespace kelvara

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "data/load_messages.h"
 #include "platform/field_reader.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 #include "plots/rounding.h"
 
 namespace kelvara {
@@ -69,7 +71,7 @@ Result<ElevationFile> OpenELEVATIONfile(const std::string& path, double HypsoEle
     if (!rows)
         return rows.error();
 
-    ElevationFile file{std::move(rows.value()), HypsoElevMax, "", fileNameOf(path)};
+    ElevationFile file{std::move(rows.value()), HypsoElevMax, "", displayText(fileNameOf(path))};
     Hypsometry& hypsometry = file.hypsometry;
     for (std::size_t i = 1; i <= static_cast<std::size_t>(hypsometry.HypsoN); ++i) {
         file.HypsoElevMax = std::fmax(file.HypsoElevMax, hypsometry.HypsoElev[i]);
@@ -88,8 +90,7 @@ Result<ElevationFile> OpenELEVATIONfile(const std::string& path, double HypsoEle
 
 Message elevationLoadMessage(const std::string& path)
 {
-    return Message{"Error occurred while trying to load file: " + path + " , please retry or check the file.", "Kelvara",
-                   MessageIcon::Exclamation};
+    return loadErrorMessage(path, kProgramTitle);
 }
 
 std::optional<ElevationLoadFailure> loadElevationFile(ElevationFile& state, const std::string& path, double width,

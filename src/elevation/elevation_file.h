@@ -16,7 +16,7 @@ struct ElevationFile {
     double HypsoElevMax = 0;
     // Axis maximum in metres for lblMAXelev and lblMAXelev2.
     std::string maxCaption;
-    // Name part of the path for lblELEVfile.
+    // Name part of the path for lblELEVfile, as text to show.
     std::string fileTitle;
 
     bool operator==(const ElevationFile&) const = default;

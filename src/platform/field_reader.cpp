@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/numbers.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -18,7 +19,7 @@ Value classify(std::string_view raw)
         return Value{};
     const auto number = parseNumber(raw);
     if (!number)
-        return Value::text(std::string(raw));
+        return Value::text(displayText(raw));
     const bool whole = raw.find_first_of(".eE") == std::string_view::npos;
     if (whole && std::fabs(*number) < 9.0e15)
         return Value::integer(static_cast<std::int64_t>(*number));
@@ -98,7 +99,7 @@ Result<Value> FieldReader::readField()
         const std::string quoted = m_text.substr(m_pos + 1, close - m_pos - 1);
         if (quoted.find_first_of("\r\n") != std::string::npos)
             return errorHere("line end inside quoted text");
-        field = Value::text(quoted);
+        field = Value::text(displayText(quoted));
         m_pos = close + 1;
         // Anything between the closing quote and the separator is not part of the field.
         while (m_pos < m_text.size() && m_text[m_pos] != ',' && !atLineEnd())
@@ -155,7 +156,7 @@ std::string FieldReader::readLine()
     const std::size_t start = m_pos;
     while (m_pos < m_text.size() && !atLineEnd())
         ++m_pos;
-    std::string line = m_text.substr(start, m_pos - start);
+    std::string line = displayText(std::string_view(m_text).substr(start, m_pos - start));
     if (m_pos < m_text.size())
         skipLineEnd();
     m_afterComma = false;

@@ -14,7 +14,8 @@ namespace kelvara {
 // hold commas, an unquoted field that reads as a number is a number, an empty field is empty.
 // Fields are taken strictly in sequence, however they are spread over lines. A UTF-8 byte-order
 // mark is skipped; blank lines at the end of the text are not data, a blank line inside it is an
-// error. Errors name the file and the line where the reader stood.
+// error. Errors name the file and the line where the reader stood. Texts are UTF-8: a text field
+// or line that is not is read as Windows-1252, the code page older files were written in.
 class FieldReader {
 public:
     FieldReader(std::string text, std::string fileName);
@@ -26,7 +27,7 @@ public:
     // The next field as a number (empty counts as 0); a text that is not a number is an error.
     [[nodiscard]] Result<double> readNumber(const std::string& what);
 
-    // The rest of the current line, without its line end.
+    // The rest of the current line, without its line end, as UTF-8 text.
     [[nodiscard]] std::string readLine();
     // The next character without taking it; '\0' at the end.
     [[nodiscard]] char peekChar() const;

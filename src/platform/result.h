@@ -12,7 +12,7 @@ struct LoadError {
     int line = 0;
     std::string reason;
 
-    // "file:line: reason", or "file: reason" without a line.
+    // "file:line: reason", or "file: reason" without a line; the file name as displayText shows it.
     [[nodiscard]] std::string describe() const;
 };
 

@@ -11,6 +11,9 @@ Result<std::string> readTextFile(const std::string& path)
     namespace fs = std::filesystem;
     if (path.empty())
         return LoadError{path, 0, "no file name"};
+    // The system would take the name as ending at the NUL and open another file.
+    if (path.find('\0') != std::string::npos)
+        return LoadError{path, 0, "the file name holds a NUL character"};
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status))

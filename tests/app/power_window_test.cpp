@@ -87,13 +87,18 @@ TEST_F(PowerWindowTest, ABadScenarioFileKeepsTheChoiceAndTheMainWindow)
     const std::string good = writeScenario(m_home, "good.json", 25);
     std::string truncated = scenarioText(Scenario{});
     std::ofstream(m_home / "truncated.json") << truncated.substr(0, truncated.size() / 2);
-    for (const char* name : {"garbage.json", "empty.json", "truncated.json", "missing.json"}) {
+    std::string overflow = truncated;
+    std::ofstream(m_home / "overflow.json") << overflow.replace(overflow.find("\"BarWidth\": "), 12, "\"BarWidth\": 1e400,\"x\":");
+    for (const char* name : {"garbage.json", "empty.json", "truncated.json", "missing.json", "overflow.json"}) {
         const std::string path = (m_home / name).string();
         const auto d = replay(kOpened + "dialog \"" + good + "\"\npower scenario\ndump\ndialog \"" + path
                               + "\"\npower scenario\ndump\n");
         ASSERT_EQ(d[1]["messages"].size(), 1u) << name;
-        EXPECT_EQ(d[1]["messages"][0]["text"],
-                  "Error occurred while trying to load file: " + path + " , please retry or check the file.");
+        // The reason follows on a line of its own.
+        EXPECT_EQ(d[1]["messages"][0]["text"].get<std::string>().rfind(
+                      "Error occurred while trying to load file: " + path + " , please retry or check the file.\r" + path
+                          + ":", 0),
+                  0u);
         EXPECT_EQ(d[1]["messages"][0]["title"], "Kelvara");
         EXPECT_EQ(d[1]["power"], d[0]["power"]) << name;
         EXPECT_EQ(d[1]["model"], d[0]["model"]) << name;

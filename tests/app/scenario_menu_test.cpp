@@ -134,8 +134,10 @@ TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
         = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
     ASSERT_EQ(dumps[1]["messages"].size(), 1u);
     EXPECT_EQ(dumps[1]["messages"][0]["title"], bad.title);
-    EXPECT_EQ(dumps[1]["messages"][0]["text"],
-              "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.");
+    // The reason follows on a line of its own.
+    EXPECT_EQ(dumps[1]["messages"][0]["text"].get<std::string>().rfind(
+                  "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.", 0),
+              0u);
     EXPECT_EQ(dumps[1]["captions"], dumps[0]["captions"]);
     EXPECT_EQ(dumps[1]["model"], dumps[0]["model"]);
     EXPECT_EQ(dumps[1]["surfaces"], dumps[0]["surfaces"]);
@@ -170,9 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\"")},
                     BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,")},
                     BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\",")},
-                    BadScenario{"missing_data_file", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
-                                                                  "\"data_file\": \"gone.zir\",\n  \"data_kind\": \"cl\""),
-                                false, "gone.zir", "CORDLEAF"}),
+                    BadScenario{"data_file_a_folder", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
+                                                                   "\"data_file\": \".\",\n  \"data_kind\": \"cl\""),
+                                false, ".", "CORDLEAF"},
+                    BadScenario{"number_overflow", scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400")},
+                    BadScenario{"number_overflow_unknown_key", scenarioWith("\"version\": 1,", "\"version\": 1, \"later\": 1e400,")},
+                    BadScenario{"path_with_nul", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
+                                                              "\"data_file\": \"" + kShare + "/pop-207.zir\\u0000-no-such-file\",\n"
+                                                              "  \"data_kind\": \"cl\"")}),
     [](const testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioMenuTest, AFileWithoutTheRedBarsKeyOpensWithThemOff)
@@ -209,25 +216,46 @@ TEST_F(ScenarioMenuTest, RecentFilesListsWhatWasOpenedNewestFirstAndReopensIt)
 TEST_F(ScenarioMenuTest, AnEntryThatNoLongerLoadsShowsItsMessageAndLeavesTheList)
 {
     std::filesystem::copy_file(joinPath(kShare, "demo-apatite.apa"), m_home / "sample.apa");
-    const auto before = replay(dialog("a.json") + "menu File \"Save Scenario\"\n" + dialog("sample.apa")
+    const auto before = replay(dialog("b.json") + "menu File \"Save Scenario\"\n" + dialog("a.json")
+                               + "menu File \"Save Scenario\"\n" + dialog("sample.apa")
                                + "menu File \"Load CL Data File\"\ndump surfaces\n");
-    ASSERT_EQ(recentItems(), (std::vector<std::string>{path("sample.apa"), path("a.json")}));
+    ASSERT_EQ(recentItems(), (std::vector<std::string>{path("sample.apa"), path("a.json"), path("b.json")}));
     std::filesystem::remove(m_home / "sample.apa");
     std::ofstream(m_home / "a.json") << "{ broken";
+    // A number beyond the range of a double once ended the program.
+    std::ofstream(m_home / "b.json") << scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400");
     const auto after = continueReplay("menu File \"Recent Files\" \"" + path("sample.apa") + "\"\n"
-                                      "menu File \"Recent Files\" \"" + path("a.json") + "\"\ndump surfaces\n");
+                                      "menu File \"Recent Files\" \"" + path("a.json") + "\"\n"
+                                      "menu File \"Recent Files\" \"" + path("b.json") + "\"\ndump surfaces\n");
     const auto& messages = after[0]["messages"];
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0]["title"], "CORDLEAF");
     EXPECT_EQ(messages[0]["text"],
               "Error occurred while trying to load file: " + path("sample.apa") + " , please retry or check the file.");
     EXPECT_EQ(messages[1]["title"], "Kelvara");
-    EXPECT_EQ(messages[1]["text"],
-              "Error occurred while trying to load file: " + path("a.json") + " , please retry or check the file.");
+    EXPECT_EQ(messages[1]["text"], "Error occurred while trying to load file: " + path("a.json")
+                                       + " , please retry or check the file.\r" + path("a.json") + ":1: not a JSON document");
+    EXPECT_EQ(messages[2]["text"], "Error occurred while trying to load file: " + path("b.json")
+                                       + " , please retry or check the file.\r" + path("b.json")
+                                       + ": a number beyond the range of the program's numbers");
     EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
     EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
     EXPECT_EQ(after[0]["model"], before[0]["model"]);
     EXPECT_EQ(after[0]["surfaces"], before[0]["surfaces"]);
+}
+
+// A name that is not UTF-8 is listed as it shows in Windows-1252 and still reopens its file.
+TEST_F(ScenarioMenuTest, AScenarioNamedInWindows1252IsListedAsUtf8AndReopens)
+{
+    const auto saved = replay(std::string(kShaping) + dialog("Szen\xE4rio.json") + "menu File \"Save Scenario\"\ndump\n");
+    EXPECT_TRUE(saved[0]["messages"].empty());
+    EXPECT_EQ(recentItems(), std::vector<std::string>{path("Szen\xC3\xA4rio.json")});
+    EXPECT_TRUE(saved[0]["menus"][path("Szen\xC3\xA4rio.json")]["enabled"]);
+    const auto reopened = continueReplay("click pictElev 500 500\nmenu File \"Recent Files\" \""
+                                         + path("Szen\xC3\xA4rio.json") + "\"\ndump\n");
+    EXPECT_TRUE(reopened[0]["messages"].empty());
+    EXPECT_EQ(reopened[0]["model"], saved[0]["model"]);
+    EXPECT_EQ(m_session->form.recentFiles.entries().at(0).path, path("Szen\xE4rio.json"));
 }
 
 TEST_F(ScenarioMenuTest, TheReplayNeverTouchesTheConfigFolder)

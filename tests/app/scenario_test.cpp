@@ -6,6 +6,7 @@
 
 #include "app/replay_dump.h"
 #include "app/scenario.h"
+#include "app/track_count_actions.h"
 #include "platform/paths.h"
 #include "platform/recording_host.h"
 #include "platform/text_file.h"
@@ -75,7 +76,39 @@ protected:
     {
         std::ofstream(m_home / name, std::ios::binary) << text;
     }
+
+    // Copies of the shipped hypsometry and apatite sample under these names, loaded through the
+    // File menu.
+    void loadCopiesOfTheShippedFiles(Window& window, const std::string& elevation, const std::string& data) const
+    {
+        std::filesystem::copy_file(joinPath(programFolder(), "gurktal.csv"), m_home / elevation);
+        std::filesystem::copy_file(joinPath(programFolder(), "demo-apatite.apa"), m_home / data);
+        window.host.queueDialogAnswer(path(elevation));
+        window.host.queueDialogAnswer(path(data));
+        ASSERT_TRUE(window.form.chooseMenu({"File", "Load Elevation File"}));
+        ASSERT_TRUE(window.form.chooseMenu({"File", "Load CL Data File"}));
+    }
 };
+
+// A valid scenario with one key's value replaced (or the key dropped when value is empty).
+// A valid scenario's text with the first `from` replaced by `to`.
+std::string withText(const std::string& from, const std::string& to)
+{
+    Window window;
+    std::string text = scenarioText(scenarioOf(window.form));
+    return text.replace(text.find(from), from.size(), to);
+}
+
+std::string withValue(const std::string& key, const std::string& value)
+{
+    Window window;
+    nlohmann::ordered_json root = nlohmann::ordered_json::parse(scenarioText(scenarioOf(window.form)));
+    if (value.empty())
+        root.erase(key);
+    else
+        root[key] = nlohmann::ordered_json::parse(value);
+    return root.dump();
+}
 
 // A session with every kind of change: clicks on both plots, the other resolution, Options.
 void shapeModel(MainForm& form)
@@ -141,7 +174,7 @@ TEST_F(ScenarioTest, TheFileHoldsOneKeyPerLineAndRelativePathsAreTheScenariosFol
     saved.form.mouseDown("pictElev", 1500, 800, 1);
     const std::string text = scenarioText(scenarioOf(saved.form));
     EXPECT_EQ(text.rfind("{\n  \"format\": \"Kelvara scenario\",\n  \"version\": 1,\n  \"resolution\": 7,\n", 0), 0u);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 19);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 19 + static_cast<long>(kScenarioBoxes.size()));
 
     std::filesystem::copy_file(joinPath(programFolder(), "gurktal.csv"), m_home / "hills.csv");
     std::filesystem::copy_file(joinPath(programFolder(), "demo-apatite.apa"), m_home / "sample.apa");
@@ -176,9 +209,34 @@ TEST_F(ScenarioTest, ATextRoundTripKeepsEveryValue)
     scenario.ShowFreqDist = 1;
     scenario.dataFile = "/data/\"quoted\" name.gra";
     scenario.dataKind = "gra";
+    scenario.boxes = {{"txtNrandSel", "40"}, {"txtCrystals", " not a number "}, {"txtExtraPoisson", ""}};
     const auto parsed = parseScenario(scenarioText(scenario), "x.kelvara");
     ASSERT_TRUE(parsed) << parsed.error().describe();
     EXPECT_EQ(parsed.value(), scenario);
+}
+
+// A path that is not UTF-8 is written as its displayable text plus its bytes, and read back as the
+// bytes; the file stays valid UTF-8 JSON.
+TEST_F(ScenarioTest, APathThatIsNotUtf8RoundTripsByteForByte)
+{
+    Window window;
+    Scenario scenario = scenarioOf(window.form);
+    scenario.elevationFile = "/data/H\xF6he 100%.csv";
+    scenario.dataFile = std::string("/data/Zirk\xF6n\x81\x01\xFF.zir");
+    scenario.dataKind = "cl";
+    const std::string text = scenarioText(scenario);
+    EXPECT_TRUE(nlohmann::json::accept(text));
+    EXPECT_NE(text.find("\"elevation_file\": \"/data/H\xC3\xB6he 100%.csv\",\n"
+                        "  \"elevation_file_bytes\": \"/data/H%F6he 100%25.csv\",\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\"data_file_bytes\": \"/data/Zirk%F6n%81%01%FF.zir\""), std::string::npos);
+    const auto parsed = parseScenario(text, "x.kelvara");
+    ASSERT_TRUE(parsed) << parsed.error().describe();
+    EXPECT_EQ(parsed.value(), scenario);
+    // Lower-case escapes read as well.
+    const auto lower = parseScenario(withValue("data_file_bytes", "\"/data/Zirk%f6n.zir\""), "x.kelvara");
+    ASSERT_TRUE(lower) << lower.error().describe();
+    EXPECT_EQ(lower.value().dataFile, "/data/Zirk\xF6n.zir");
 }
 
 struct BadCase {
@@ -189,23 +247,14 @@ struct BadCase {
     // When given, the text is a valid scenario with this key's value replaced (dropped when empty).
     std::string key = "";
     std::string value = "";
+    // When given, the text is a valid scenario with the first `from` replaced by `to`.
+    std::string from = "";
+    std::string to = "";
 };
 
 void PrintTo(const BadCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-// A valid scenario with one key's value replaced (or the key dropped when value is empty).
-std::string withValue(const std::string& key, const std::string& value)
-{
-    Window window;
-    nlohmann::ordered_json root = nlohmann::ordered_json::parse(scenarioText(scenarioOf(window.form)));
-    if (value.empty())
-        root.erase(key);
-    else
-        root[key] = nlohmann::ordered_json::parse(value);
-    return root.dump();
 }
 
 class BadScenarioTest : public ScenarioTest, public testing::WithParamInterface<BadCase> {};
@@ -217,6 +266,8 @@ TEST_P(BadScenarioTest, GivesAClearMessageAndChangesNothing)
     const std::string file = path("bad.kelvara");
     if (std::string(GetParam().name) == "folder")
         std::filesystem::create_directories(file);
+    else if (!GetParam().from.empty())
+        write("bad.kelvara", withText(GetParam().from, GetParam().to));
     else if (std::string(GetParam().name) != "missing_file")
         write("bad.kelvara", GetParam().key.empty() ? GetParam().text : withValue(GetParam().key, GetParam().value));
     const nlohmann::json before = stateOf(window.form);
@@ -231,7 +282,8 @@ TEST_P(BadScenarioTest, GivesAClearMessageAndChangesNothing)
     EXPECT_EQ(error->reason, GetParam().reason);
     ASSERT_EQ(window.host.messages.size(), 1u);
     EXPECT_EQ(window.host.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_NE(window.host.messages[0].text.find("Error occurred while trying to load file: "), std::string::npos);
+    EXPECT_EQ(window.host.messages[0].text, "Error occurred while trying to load file: " + file
+                                                + " , please retry or check the file.\r" + error->describe());
     EXPECT_EQ(stateOf(window.form), before);
     EXPECT_EQ(window.shared.sample, sample);
     EXPECT_EQ(window.shared.elevation, elevation);
@@ -269,26 +321,150 @@ INSTANTIATE_TEST_SUITE_P(Files, BadScenarioTest,
         BadCase{"switch_half", "", 0, "ShowHorizLines and ShowFreqDist must be 0 or 1", "ShowHorizLines", "0.5"},
         BadCase{"data_kind", "", 0, "data_kind must be cl, gra or ftz", "data_kind", "\"xls\""},
         BadCase{"path_number", "", 0, "data_file must be a text", "data_file", "7"},
+        BadCase{"path_with_nul", "", 0, "data_file holds a NUL character", "data_file", "\"/x/pop.zir\\u0000-no-such\""},
+        BadCase{"elevation_path_with_nul", "", 0, "elevation_file holds a NUL character", "elevation_file", "\"\\u0000\""},
+        BadCase{"bytes_with_nul", "", 0, "data_file holds a NUL character", "data_file_bytes", "\"/x/pop.zir%00\""},
+        BadCase{"bad_escape", "", 0, "data_file_bytes must be a path with %XX escapes", "data_file_bytes", "\"/x/%G0.zir\""},
+        BadCase{"cut_escape", "", 0, "elevation_file_bytes must be a path with %XX escapes", "elevation_file_bytes", "\"/x/%F\""},
+        BadCase{"bytes_number", "", 0, "data_file_bytes must be a text", "data_file_bytes", "7"},
+        BadCase{"box_number", "", 0, "txtNrandSel must be a text", "txtNrandSel", "20"},
+        BadCase{"number_overflow", "", 0, "a number beyond the range of the program's numbers", "", "",
+            "\"BarWidth\": ", "\"BarWidth\": 1e400, \"Later\": "},
+        BadCase{"number_overflow_in_unknown_key", "", 0, "a number beyond the range of the program's numbers", "", "",
+            "\"format\"", "\"later\": [-1E+400],\n  \"format\""},
+        BadCase{"text_not_utf8", "", 12, "not a JSON document", "", "", "\"lblMAXelev\": \"", "\"lblMAXelev\": \"\xF6"},
         BadCase{"folder", "", 0, "is a folder, not a file"},
         BadCase{"missing_file", "", 0, "file not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScenarioTest, AMissingElevationOrDataFileChangesNothing)
+// A NUL would end the name for the system, which would then load the file named before it.
+TEST_F(ScenarioTest, APathWithANulIsRefusedEvenWhenTheNameBeforeItExists)
 {
     Window window;
     shapeModel(window.form);
     const nlohmann::json before = stateOf(window.form);
-    for (const auto& [key, message] :
-         {std::pair<std::string, std::string>{"elevation_file", "Kelvara"}, {"data_file", "CORDLEAF"}}) {
+    const std::string existing = joinPath(programFolder(), "demo-apatite.apa");
+    for (const std::string key : {"data_file", "elevation_file"}) {
         window.host.messages.clear();
-        write("files.kelvara", withValue(key, "\"" + path("nowhere.csv") + "\""));
-        ASSERT_TRUE(openScenario(window.form, path("files.kelvara")));
+        write("nul.kelvara", withValue(key, nlohmann::json(existing + std::string("\0-no-such-file", 14)).dump()));
+        const auto error = openScenario(window.form, path("nul.kelvara"));
+        ASSERT_TRUE(error) << key;
+        EXPECT_EQ(error->describe(), path("nul.kelvara") + ": " + key + " holds a NUL character");
         ASSERT_EQ(window.host.messages.size(), 1u);
-        EXPECT_EQ(window.host.messages[0].title, message);
-        EXPECT_EQ(window.host.messages[0].text,
-                  "Error occurred while trying to load file: " + path("nowhere.csv") + " , please retry or check the file.");
+        EXPECT_EQ(window.host.messages[0].title, "Kelvara");
         EXPECT_EQ(stateOf(window.form), before);
     }
+}
+
+struct MovedCase {
+    const char* name;
+    bool elevationGone;
+    bool dataGone;
+};
+
+class MovedFilesTest : public ScenarioTest, public testing::WithParamInterface<MovedCase> {};
+
+// The scenario opens with its curves, settings and the files still there; the hypsometry or sample
+// of a file that has gone stays as it was, and a message names that file.
+TEST_P(MovedFilesTest, TheScenarioOpensWithoutTheFilesThatHaveGone)
+{
+    Window saved;
+    loadCopiesOfTheShippedFiles(saved, "hills.csv", "sample.apa");
+    shapeModel(saved.form);
+    ASSERT_FALSE(saveScenario(saved.form, path("moved.kelvara")));
+    if (GetParam().elevationGone)
+        std::filesystem::remove(m_home / "hills.csv");
+    if (GetParam().dataGone)
+        std::filesystem::rename(m_home / "sample.apa", m_home / "elsewhere.apa");
+
+    Window reopened;
+    const MeasuredData sample = reopened.shared.sample;
+    const ElevationFile elevation = reopened.shared.elevation;
+    ASSERT_FALSE(openScenario(reopened.form, path("moved.kelvara")));
+    EXPECT_TRUE(sameBits(saved.form.model.SyntAge, reopened.form.model.SyntAge));
+    EXPECT_TRUE(sameBits(saved.form.model.ElevNode, reopened.form.model.ElevNode));
+    EXPECT_TRUE(sameBits(saved.form.model.ProfNode, reopened.form.model.ProfNode));
+    EXPECT_EQ(scenarioOf(reopened.form).BarWidth, scenarioOf(saved.form).BarWidth);
+    EXPECT_EQ(reopened.form.caption("lblFTold"), saved.form.caption("lblFTold"));
+    std::vector<Message> expected;
+    const std::string tail = " , please retry or check the file.\r";
+    const std::string reason = ": file not found; the scenario opened without it";
+    if (GetParam().elevationGone) {
+        expected.push_back({"Error occurred while trying to load file: " + path("hills.csv") + tail + path("hills.csv")
+                                + reason, "Kelvara", MessageIcon::Exclamation});
+        EXPECT_EQ(reopened.shared.elevation, elevation);
+    } else {
+        EXPECT_EQ(reopened.shared.elevation, saved.shared.elevation);
+    }
+    if (GetParam().dataGone) {
+        expected.push_back({"Error occurred while trying to load file: " + path("sample.apa") + tail
+                                + path("sample.apa") + reason, "CORDLEAF", MessageIcon::Exclamation});
+        EXPECT_EQ(reopened.shared.sample, sample);
+        EXPECT_EQ(reopened.form.dataFilePath, Window().form.dataFilePath);
+    } else {
+        EXPECT_EQ(reopened.shared.sample, saved.shared.sample);
+    }
+    EXPECT_EQ(reopened.host.messages, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MovedFilesTest,
+    testing::Values(MovedCase{"elevation_file", true, false}, MovedCase{"data_file", false, true},
+                    MovedCase{"both", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScenarioTest, TheNoiseAndTrackCountInputsAreKept)
+{
+    Window saved;
+    for (std::size_t index = 0; index < kScenarioBoxes.size(); ++index)
+        saved.form.controls.at(kScenarioBoxes[index]).text = std::to_string(11 + index);
+    ASSERT_FALSE(saveScenario(saved.form, path("boxes.kelvara")));
+
+    Window reopened;
+    toggleTrackCountPanel(reopened.form);
+    ASSERT_FALSE(openScenario(reopened.form, path("boxes.kelvara")));
+    for (const char* box : kScenarioBoxes)
+        EXPECT_EQ(reopened.form.controls.at(box).text, saved.form.controls.at(box).text) << box;
+    // The lower band shows two of the panel's inputs a second time.
+    EXPECT_EQ(reopened.form.controls.at("Text4").text, saved.form.controls.at("txtVCsquares").text);
+    EXPECT_EQ(reopened.form.controls.at("Text6").text, saved.form.controls.at("txtVCuranium").text);
+
+    // A file from before the boxes were kept leaves them as they are.
+    nlohmann::ordered_json older = nlohmann::ordered_json::parse(scenarioText(scenarioOf(saved.form)));
+    for (const char* box : kScenarioBoxes)
+        older.erase(box);
+    write("older.kelvara", older.dump());
+    Window other;
+    other.form.controls.at("txtNrandSel").text = "77";
+    ASSERT_FALSE(openScenario(other.form, path("older.kelvara")));
+    EXPECT_EQ(other.form.controls.at("txtNrandSel").text, "77");
+    EXPECT_EQ(other.form.controls.at("txtCrystals").text, Window().form.controls.at("txtCrystals").text);
+}
+
+// A window whose files have names that are not UTF-8 saves a scenario (it once aborted the
+// program) that finds those files again.
+TEST_F(ScenarioTest, FilesNamedInWindows1252AreSavedAndFoundAgain)
+{
+    Window saved;
+    loadCopiesOfTheShippedFiles(saved, "H\xF6he.csv", "Zirk\xF6n.apa");
+    shapeModel(saved.form);
+    saved.host.queueDialogAnswer(path("Szen\xE4rio.json"));
+    ASSERT_TRUE(saved.form.chooseMenu({"File", "Save Scenario"}));
+    EXPECT_TRUE(saved.host.messages.empty());
+    const auto text = readTextFile(path("Szen\xE4rio.json"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(nlohmann::json::accept(text.value()));
+
+    Window reopened;
+    ASSERT_FALSE(openScenario(reopened.form, path("Szen\xE4rio.json")));
+    EXPECT_TRUE(reopened.host.messages.empty());
+    EXPECT_EQ(reopened.form.dataFilePath, path("Zirk\xF6n.apa"));
+    EXPECT_EQ(reopened.form.elevationFilePath, path("H\xF6he.csv"));
+    EXPECT_EQ(reopened.shared.sample, saved.shared.sample);
+    EXPECT_EQ(reopened.shared.elevation, saved.shared.elevation);
+    EXPECT_EQ(reopened.form.caption("lblDATfile"), path("Zirk\xC3\xB6n.apa"));
+    EXPECT_EQ(reopened.form.caption("lblELEVfile"), "H\xC3\xB6he.csv");
+    EXPECT_TRUE(sameBits(saved.form.model.SyntAge, reopened.form.model.SyntAge));
+    EXPECT_EQ(stateOf(reopened.form)["captions"], stateOf(saved.form)["captions"]);
 }
 
 TEST_F(ScenarioTest, AFailedSaveSaysSo)
