@@ -114,11 +114,10 @@ void MainForm::BARplot()
 
 void MainForm::drawHistogram()
 {
-    drawBars(histogram, surfaces.pictDist, surfaces.pictVertBar, loadedPlotPlaces().pictVertBar,
-             labels.at("lblBARside"));
-    if (shared.switches.ShowMeasuredBars == 1)
-        drawMeasuredBehindBars(histogram, measuredAges(shared.sample), model.Nsel, ageAxis(), shared.settings.BarWidth,
-                               surfaces.pictDist);
+    const std::vector<double> measured
+        = shared.switches.ShowMeasuredBars == 1 ? measuredAges(shared.sample) : std::vector<double>{};
+    drawBarsWithMeasured(histogram, {measured, model.Nsel}, ageAxis(), shared.settings.BarWidth, surfaces.pictDist,
+                         surfaces.pictVertBar, loadedPlotPlaces().pictVertBar, labels.at("lblBARside"));
     if (envelope)
         drawEnvelopeBands(histogram, envelope->bars, surfaces.pictDist);
 }
