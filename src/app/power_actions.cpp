@@ -69,7 +69,7 @@ void powerAgainstScenario(MainForm& form)
     const Result<std::string> text = readTextFile(path);
     const Result<Scenario> scenario = text ? parseScenario(text.value(), path) : Result<Scenario>(text.error());
     if (!scenario) {
-        form.host.showMessage(loadErrorMessage(path, kProgramTitle));
+        form.host.showMessage(withReason(loadErrorMessage(path, kProgramTitle), scenario.error()));
         return;
     }
     form.power.scenarioPath = path;

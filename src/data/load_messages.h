@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/result.h"
 
 namespace kelvara {
 
@@ -12,6 +13,9 @@ inline constexpr const char* kCordleafTitle = "CORDLEAF";
 
 // The message a failed load shows: the file path between the program's fixed phrases.
 [[nodiscard]] Message loadErrorMessage(const std::string& path, const std::string& title);
+// The window's message for a failed load: the program's message stays the first line, and the
+// reader's reason ("file:line: what was wrong") follows as a paragraph of its own.
+[[nodiscard]] Message withReason(Message message, const LoadError& reason);
 // The message a failed save shows (title "Kelvara").
 [[nodiscard]] Message saveErrorMessage(const std::string& path);
 

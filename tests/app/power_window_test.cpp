@@ -87,13 +87,17 @@ TEST_F(PowerWindowTest, ABadScenarioFileKeepsTheChoiceAndTheMainWindow)
     const std::string good = writeScenario(m_home, "good.json", 25);
     std::string truncated = scenarioText(Scenario{});
     std::ofstream(m_home / "truncated.json") << truncated.substr(0, truncated.size() / 2);
-    for (const char* name : {"garbage.json", "empty.json", "truncated.json", "missing.json"}) {
+    // The truncated file ends on its line 8.
+    for (const auto& [name, reason] : {std::pair{"garbage.json", ":1: not a JSON document"},
+                                       {"empty.json", ":1: not a JSON document"},
+                                       {"truncated.json", ":8: not a JSON document"},
+                                       {"missing.json", ": file not found"}}) {
         const std::string path = (m_home / name).string();
         const auto d = replay(kOpened + "dialog \"" + good + "\"\npower scenario\ndump\ndialog \"" + path
                               + "\"\npower scenario\ndump\n");
         ASSERT_EQ(d[1]["messages"].size(), 1u) << name;
-        EXPECT_EQ(d[1]["messages"][0]["text"],
-                  "Error occurred while trying to load file: " + path + " , please retry or check the file.");
+        EXPECT_EQ(d[1]["messages"][0]["text"], "Error occurred while trying to load file: " + path
+                                                   + " , please retry or check the file.\r\r" + path + reason);
         EXPECT_EQ(d[1]["messages"][0]["title"], "Kelvara");
         EXPECT_EQ(d[1]["power"], d[0]["power"]) << name;
         EXPECT_EQ(d[1]["model"], d[0]["model"]) << name;

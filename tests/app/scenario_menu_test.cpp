@@ -106,6 +106,8 @@ TEST_F(ScenarioMenuTest, TheNextDialogStartsInTheFolderOfTheLastScenario)
 struct BadScenario {
     const char* name;
     std::string text;  // "" with folder: a folder in its place
+    // What the message says after the program's line and the path of the file at fault.
+    std::string reason;
     bool folder = false;
     // The file at fault and the title of its message.
     std::string faulty = "bad.json";
@@ -133,8 +135,9 @@ TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
         = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
     ASSERT_EQ(dumps[1]["messages"].size(), 1u);
     EXPECT_EQ(dumps[1]["messages"][0]["title"], bad.title);
-    EXPECT_EQ(dumps[1]["messages"][0]["text"],
-              "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.");
+    EXPECT_EQ(dumps[1]["messages"][0]["text"], "Error occurred while trying to load file: " + path(bad.faulty)
+                                                   + " , please retry or check the file.\r\r" + path(bad.faulty)
+                                                   + bad.reason);
     EXPECT_EQ(dumps[1]["captions"], dumps[0]["captions"]);
     EXPECT_EQ(dumps[1]["model"], dumps[0]["model"]);
     EXPECT_EQ(dumps[1]["surfaces"], dumps[0]["surfaces"]);
@@ -158,20 +161,27 @@ std::string scenarioWith(const std::string& line, const std::string& replacement
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadScenarioMenuTest,
-    testing::Values(BadScenario{"empty", ""}, BadScenario{"blank", " \n\n"},
-                    BadScenario{"truncated", scenarioWith("", "").substr(0, 200)},
-                    BadScenario{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-                    BadScenario{"not_an_object", "[1, 2, 3]"},
-                    BadScenario{"oversized", scenarioWith("", ""), false, "bad.json", "Kelvara", 17 * 1024 * 1024},
-                    BadScenario{"folder", "", true},
-                    BadScenario{"resolution_nine", scenarioWith("\"resolution\": 7", "\"resolution\": 9")},
-                    BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999")},
-                    BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\"")},
-                    BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,")},
-                    BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\",")},
+    testing::Values(BadScenario{"empty", "", ":1: not a JSON document"},
+                    BadScenario{"blank", " \n\n", ":3: not a JSON document"},
+                    BadScenario{"truncated", scenarioWith("", "").substr(0, 200), ":7: not a JSON document"},
+                    BadScenario{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ":1: not a JSON document"},
+                    BadScenario{"not_an_object", "[1, 2, 3]", ": not a Kelvara scenario"},
+                    BadScenario{"oversized", scenarioWith("", ""), ": file too large", false, "bad.json", "Kelvara",
+                                17 * 1024 * 1024},
+                    BadScenario{"folder", "", ": is a folder, not a file", true},
+                    BadScenario{"resolution_nine", scenarioWith("\"resolution\": 7", "\"resolution\": 9"),
+                                ": resolution must be 7 or 11"},
+                    BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999"),
+                                ": ElevNode must hold the x of 11 nodes, each from 0 to 5784"},
+                    BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\""),
+                                ": lblFTyoung and lblFTold must be numbers with 0 <= young < old"},
+                    BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,"),
+                                ": ShowMeasuredBars must be a number from 0 to 1"},
+                    BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\","),
+                                ": ShowMeasuredBars must be a number from 0 to 1"},
                     BadScenario{"missing_data_file", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
                                                                   "\"data_file\": \"gone.zir\",\n  \"data_kind\": \"cl\""),
-                                false, "gone.zir", "CORDLEAF"}),
+                                ": file not found", false, "gone.zir", "CORDLEAF"}),
     [](const testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioMenuTest, AFileWithoutTheRedBarsKeyOpensWithThemOff)
@@ -218,11 +228,12 @@ TEST_F(ScenarioMenuTest, AnEntryThatNoLongerLoadsShowsItsMessageAndLeavesTheList
     const auto& messages = after[0]["messages"];
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0]["title"], "CORDLEAF");
-    EXPECT_EQ(messages[0]["text"],
-              "Error occurred while trying to load file: " + path("sample.apa") + " , please retry or check the file.");
+    EXPECT_EQ(messages[0]["text"], "Error occurred while trying to load file: " + path("sample.apa")
+                                       + " , please retry or check the file.\r\r" + path("sample.apa") + ": file not found");
     EXPECT_EQ(messages[1]["title"], "Kelvara");
-    EXPECT_EQ(messages[1]["text"],
-              "Error occurred while trying to load file: " + path("a.json") + " , please retry or check the file.");
+    EXPECT_EQ(messages[1]["text"], "Error occurred while trying to load file: " + path("a.json")
+                                       + " , please retry or check the file.\r\r" + path("a.json")
+                                       + ":1: not a JSON document");
     EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
     EXPECT_EQ(after[0]["captions"], before[0]["captions"]);
     EXPECT_EQ(after[0]["model"], before[0]["model"]);

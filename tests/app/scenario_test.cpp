@@ -285,8 +285,9 @@ TEST_F(ScenarioTest, AMissingElevationOrDataFileChangesNothing)
         ASSERT_TRUE(openScenario(window.form, path("files.kelvara")));
         ASSERT_EQ(window.host.messages.size(), 1u);
         EXPECT_EQ(window.host.messages[0].title, message);
-        EXPECT_EQ(window.host.messages[0].text,
-                  "Error occurred while trying to load file: " + path("nowhere.csv") + " , please retry or check the file.");
+        EXPECT_EQ(window.host.messages[0].text, "Error occurred while trying to load file: " + path("nowhere.csv")
+                                                    + " , please retry or check the file.\r\r" + path("nowhere.csv")
+                                                    + ": file not found");
         EXPECT_EQ(stateOf(window.form), before);
     }
 }
