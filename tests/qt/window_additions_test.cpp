@@ -1,5 +1,6 @@
 // The window's additions: the red bars in the Options dialog, the scenario items and Recent
-// Files in the File menu, drag editing and the ringed node under the pointer.
+// Files in the File menu, drag editing and the ringed node under the pointer, and Escape in the
+// comparison and help windows.
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/qt/comparison_window.h"
+#include "platform/qt/help_view.h"
 #include "platform/qt/menu_bar.h"
 #include "window_fixture.h"
 
@@ -82,6 +85,23 @@ TEST_F(WindowAdditionsTest, ThePointerRingsTheNodeAClickMovesAndShowsItCanMoveIt
     EXPECT_EQ(plot("pictProf").cursor().shape(), Qt::ArrowCursor);
     // Hovering is no click.
     EXPECT_TRUE(form.labels.at("lblClickHere").visible);
+}
+
+TEST_F(WindowAdditionsTest, EscapeClosesTheComparisonAndTheHelpWindow)
+{
+    action(QStringLiteral("Analysis/Compare with Data File")).trigger();
+    ComparisonWindow& comparison = window->comparisonWindow();
+    ASSERT_TRUE(comparison.isVisible());
+    QTest::keyClick(&comparison, Qt::Key_Escape);
+    EXPECT_FALSE(comparison.isVisible());
+    EXPECT_FALSE(form.comparison.visible);
+
+    action(QStringLiteral("Help/Color Key")).trigger();
+    HelpView& help = window->helpView();
+    ASSERT_TRUE(help.isVisible());
+    QTest::keyClick(&help, Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
+    EXPECT_FALSE(form.help.visible);
 }
 
 TEST_F(WindowAdditionsTest, TheOptionsCheckBoxSwitchesTheRedBars)
