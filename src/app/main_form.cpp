@@ -82,12 +82,14 @@ AgeAxis MainForm::ageAxis() const
 void MainForm::Redraw_Elev()
 {
     kelvara::Redraw_Elev(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
+    ringHoveredNode("pictElev");
     Redraw_Profile();
 }
 
 void MainForm::Redraw_Profile()
 {
     kelvara::Redraw_Profile(model, shared.switches, surfaces.pictElev.width(), surfaces.pictProf);
+    ringHoveredNode("pictProf");
     SYNTHETIZE();
 }
 
@@ -114,11 +116,10 @@ void MainForm::BARplot()
 
 void MainForm::drawHistogram()
 {
-    drawBars(histogram, surfaces.pictDist, surfaces.pictVertBar, loadedPlotPlaces().pictVertBar,
-             labels.at("lblBARside"));
-    if (shared.switches.ShowMeasuredBars == 1)
-        drawMeasuredBehindBars(histogram, measuredAges(shared.sample), model.Nsel, ageAxis(), shared.settings.BarWidth,
-                               surfaces.pictDist);
+    const std::vector<double> measured
+        = shared.switches.ShowMeasuredBars == 1 ? measuredAges(shared.sample) : std::vector<double>{};
+    drawBarsWithMeasured(histogram, {measured, model.Nsel}, ageAxis(), shared.settings.BarWidth, surfaces.pictDist,
+                         surfaces.pictVertBar, loadedPlotPlaces().pictVertBar, labels.at("lblBARside"));
     if (envelope)
         drawEnvelopeBands(histogram, envelope->bars, surfaces.pictDist);
 }
@@ -167,6 +168,8 @@ void MainForm::redrawModel()
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
     drawElevationPlot(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
     drawProfilePlot(model, shared.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel, surfaces.pictProf);
+    for (const char* plot : {"pictElev", "pictProf"})
+        ringHoveredNode(plot);
     labels.at("lblClickHere").visible = !model.synthesized;
     if (model.synthesized) {
         SYNTHETIZE();

@@ -64,6 +64,20 @@ public:
     bool mouseMove(const std::string& target, double x, double y);
     // The button was released: moves no longer edit.
     void mouseUp();
+    // The pointer rests at x, y (twips of the target) with no button held. Over "pictElev" or
+    // "pictProf" the node that a left click there would move gets a ring on its plot (no node in
+    // a gap between the bands: no ring); every redraw of that plot draws the ring again where the
+    // node then stands, until the pointer moves on. Changes neither the model nor the clicks.
+    std::optional<int> mouseHover(const std::string& target, double x, double y);
+    // The pointer left the plot: the ring goes.
+    void mouseLeave();
+    // The ringed node and its plot.
+    struct Highlight {
+        std::string target;
+        int node = 0;
+        bool operator==(const Highlight&) const = default;
+    };
+    [[nodiscard]] std::optional<Highlight> highlight() const;
     // A click on the window background or on one of the pop-up labels.
     void formClick();
 
@@ -156,6 +170,19 @@ private:
     std::optional<Press> m_press;
     void notePress(const std::string& target, double x, double y, int button);
 
+    // Where the pointer rests over a model plot (y as a click stores it), and the ring drawn there.
+    struct Hover {
+        std::string target;
+        float y = 0;
+    };
+    std::optional<Hover> m_hover;
+    std::optional<CircleOp> m_ring;
+    // The node a left click at height y of a model plot moves in the resolution as it stands.
+    [[nodiscard]] std::optional<int> nodeUnder(const std::string& target, double y) const;
+    // Rings the hovered node again once `redrawn` has been drawn from scratch.
+    void ringHoveredNode(const std::string& redrawn);
+    void eraseRing();
+
     void formLoad();
     void loadSettingsFile();
     [[nodiscard]] std::string defaultDataFile() const;
@@ -213,7 +240,7 @@ private:
     void clearEnvelope();
     void showEnvelopeCaptions();
     [[nodiscard]] std::span<const RunMoments> envelopeCloud() const;
-    void showProfilePopups(double x, double y);
+    void showProfilePopups();
     void setCaption(const std::string& label, const std::string& text);
     void enable(const std::string& name, bool enabled);
     [[nodiscard]] double captionValue(const std::string& label) const;

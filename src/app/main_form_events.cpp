@@ -33,16 +33,23 @@ void MainForm::mouseDown(const std::string& target, double x, double y, int butt
             model.ProfClickX = static_cast<float>(x);
             model.ProfClickY = static_cast<float>(y);
             labels.at("lblClickHere").visible = false;
-            showProfilePopups(model.ProfClickX, model.ProfClickY);
             Redraw_Profile();
+            showProfilePopups();
         }
     } else if ((target == "pictDist" || target == "form") && button == 2) {
         openOptions();
     }
 }
 
-void MainForm::showProfilePopups(double x, double y)
+// The age and elevation of the click, or of the node where the clamp put it instead.
+void MainForm::showProfilePopups()
 {
+    double x = model.ProfClickX;
+    double y = model.ProfClickY;
+    if (const auto node = nodeUnder("pictProf", y); node && model.ProfNode[0][static_cast<std::size_t>(*node)] != x) {
+        x = model.ProfNode[0][static_cast<std::size_t>(*node)];
+        y = model.ProfNode[1][static_cast<std::size_t>(*node)];
+    }
     const double width = surfaces.pictProf.width();
     const double height = surfaces.pictProf.height();
     const AgeAxis ages = ageAxis();

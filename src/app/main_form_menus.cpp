@@ -136,7 +136,7 @@ bool MainForm::openDataFile(const std::string& path)
     if (load.ok())
         applySampleLoad(std::move(load.value()), path, "cl");
     else
-        host.showMessage(loadErrorMessage(path, kCordleafTitle));
+        host.showMessage(withReason(loadErrorMessage(path, kCordleafTitle), load.error()));
     showMeasuredStatistics();
     RETHATIplot();
     return load.ok();
@@ -155,7 +155,7 @@ bool MainForm::importFile(const std::string& kind, const std::string& path)
     shared.FilePath = path;
     auto load = kind == "gra" ? OpenGrainAgeFile(path, shared.sample.GlassCode) : OpenBinomfitFile(path);
     if (!load.ok()) {
-        host.showMessage(loadErrorMessage(path, kProgramTitle));
+        host.showMessage(withReason(loadErrorMessage(path, kProgramTitle), load.error()));
         return false;
     }
     applyMeasuredSample(std::move(load.value()), path, kind);
@@ -189,7 +189,7 @@ bool MainForm::loadElevationFile(const std::string& path)
     ElevationFile loaded = shared.elevation;
     if (const auto failure
         = kelvara::loadElevationFile(loaded, path, surfaces.pictElev.width(), surfaces.pictElev.height())) {
-        host.showMessage(failure->message);
+        host.showMessage(withReason(failure->message, failure->error));
         return false;
     }
     applyElevationFile(std::move(loaded), path);

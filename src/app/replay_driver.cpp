@@ -105,15 +105,18 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
             form.formClick();
         return {};
     }
-    if (event == "drag") {
+    if (event == "drag" || event == "hover") {
         if (arguments != 3 || (words[1] != "pictElev" && words[1] != "pictProf"))
-            return "drag takes pictElev|pictProf X Y";
+            return event + " takes pictElev|pictProf X Y";
         const auto x = parseNumber(words[2]);
         const auto y = parseNumber(words[3]);
         if (!x || !y)
-            return "drag takes numbers X Y";
-        // A move with the left button held since the last click on that picture.
-        if (!form.mouseMove(words[1], *x, *y))
+            return event + " takes numbers X Y";
+        // A drag is a move with the left button held since the last click on that picture; a
+        // hover is a move without a button.
+        if (event == "hover")
+            form.mouseHover(words[1], *x, *y);
+        else if (!form.mouseMove(words[1], *x, *y))
             m_ignored.push_back("drag " + words[1]);
         return {};
     }

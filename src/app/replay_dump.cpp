@@ -73,6 +73,14 @@ nlohmann::json comparisonJson(const ComparisonForm& comparison)
     return {{"visible", comparison.visible}, {"captions", captions}};
 }
 
+// The node ringed under the pointer: {target, node}, or null.
+nlohmann::json highlightJson(const std::optional<MainForm::Highlight>& highlight)
+{
+    if (!highlight)
+        return nullptr;
+    return {{"target", highlight->target}, {"node", highlight->node}};
+}
+
 }  // namespace
 
 nlohmann::json surfaceJson(const Surface& surface)
@@ -120,6 +128,7 @@ nlohmann::json formJson(const MainForm& form)
           {"chkFreqDist", fields.chkFreqDist}, {"chkHorizLines", fields.chkHorizLines},
           {"chkMeasuredBars", fields.chkMeasuredBars}}},
         {"focus", form.options.focus},
+        {"highlight", highlightJson(form.highlight())},
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
         {"comparison", comparisonJson(form.comparison)},
         {"envelope", form.envelope ? nlohmann::json(envelopeJson(*form.envelope)) : nlohmann::json(nullptr)},

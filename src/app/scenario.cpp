@@ -22,7 +22,7 @@ std::string besideScenario(const std::string& file, const std::string& scenarioP
 
 std::optional<LoadError> refuseOpen(MainForm& form, const Message& message, LoadError error)
 {
-    form.host.showMessage(message);
+    form.host.showMessage(withReason(message, error));
     return error;
 }
 

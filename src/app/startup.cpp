@@ -33,7 +33,7 @@ void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
     if (load.ok())
         applySampleLoad(std::move(load.value()), shared.FilePath, "cl");
     else
-        host.showMessage(loadErrorMessage(shared.FilePath, kCordleafTitle));
+        host.showMessage(withReason(loadErrorMessage(shared.FilePath, kCordleafTitle), load.error()));
     showMeasuredStatistics();
     loadRecentFiles();
 }
@@ -59,7 +59,7 @@ void MainForm::loadSettingsFile()
     const std::string path = joinPath(shared.AppPath, "cl-base.set");
     auto load = OpenSETTINGfile(path);
     if (!load.ok()) {
-        host.showMessage(loadErrorMessage(path, kProgramTitle));
+        host.showMessage(withReason(loadErrorMessage(path, kProgramTitle), load.error()));
         return;
     }
     shared.settings = std::move(load.value().settings);

@@ -83,8 +83,9 @@ Result<std::vector<std::string>> writePlots(const SynthesisModel& model, const S
     Surface cdf = makeCdfSurface();
     drawCdfPlot(workingSetAges(model), measured, tests, cdf);
     SynthesisPlots plots = drawSynthPlots(model, request);
-    drawMeasuredBehindBars(plots.histogram, measured, model.Nsel, request.ages, request.binWidth,
-                           plots.surfaces.pictDist);
+    drawBarsWithMeasured(plots.histogram, {measured, model.Nsel}, request.ages, request.binWidth,
+                         plots.surfaces.pictDist, plots.surfaces.pictVertBar, loadedPlotPlaces().pictVertBar,
+                         plots.lblBARside);
     const Surface* const written[] = {&radial, &cdf, &plots.surfaces.pictDist};
     return writeSvgFiles(written, *request.svgFolder);
 }

@@ -18,9 +18,12 @@ Message saveErrorMessage(const std::string& path)
         kProgramTitle, MessageIcon::Exclamation};
 }
 
-Message withReason(Message message, const LoadError& error)
+Message withReason(Message message, const LoadError& reason)
 {
-    message.text += "\r" + error.describe();
+    // Paragraphs of the program's messages are parted by two carriage returns. A reason may quote
+    // a field of a file in another encoding; a message is shown text, so it is made UTF-8.
+    message.text += "\r\r";
+    message.text += displayText(reason.describe());
     return message;
 }
 

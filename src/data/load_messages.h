@@ -13,9 +13,10 @@ inline constexpr const char* kCordleafTitle = "CORDLEAF";
 
 // The message a failed load shows: the file path between the program's fixed phrases.
 [[nodiscard]] Message loadErrorMessage(const std::string& path, const std::string& title);
+// The window's message for a failed load: the program's message stays the first line, and the
+// reader's reason ("file:line: what was wrong") follows as a paragraph of its own.
+[[nodiscard]] Message withReason(Message message, const LoadError& reason);
 // The message a failed save shows (title "Kelvara").
 [[nodiscard]] Message saveErrorMessage(const std::string& path);
-// A message with the reason, "file:line: reason", on a line of its own below its text.
-[[nodiscard]] Message withReason(Message message, const LoadError& error);
 
 }  // namespace kelvara

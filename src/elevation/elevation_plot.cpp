@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "model/nodes.h"
-#include "plots/click_bands.h"
 #include "plots/node_curves.h"
 
 namespace kelvara {
@@ -74,11 +73,15 @@ void drawFrequencyCurve(SynthesisModel& model, Surface& pictElev)
 
 }  // namespace
 
+std::span<const ClickBand> elevationBands(bool sevenLayers)
+{
+    return sevenLayers ? sevenLayerBands() : kElevenLayerBands;
+}
+
 void applyElevationClick(SynthesisModel& model, double pictElevHeight)
 {
-    const std::span<const ClickBand> bands = model.sevenLayers ? sevenLayerBands() : kElevenLayerBands;
-    moveNodeByClick(model.ElevNode, bands, model.sevenLayers, model.ElevClickX, model.ElevClickY, pictElevHeight,
-                    ClampTest::NewX);
+    moveNodeByClick(model.ElevNode, elevationBands(model.sevenLayers), model.sevenLayers, model.ElevClickX,
+                    model.ElevClickY, pictElevHeight, ClampTest::NewX);
 }
 
 void drawHypsometry(const Hypsometry& hypsometry, int ShowFreqDist, Surface& pictElev)

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <span>
+
 #include "elevation/hypsometry.h"
 #include "model/synthesis_model.h"
+#include "plots/click_bands.h"
 #include "plots/display_switches.h"
 #include "plots/surface.h"
 
 namespace kelvara {
+
+// The bands of the elevation plot's clicks in the given resolution, tested from the top.
+[[nodiscard]] std::span<const ClickBand> elevationBands(bool sevenLayers);
 
 // The click step of the elevation plot: moves the node of the elevation curve whose band holds
 // ElevClickY to ElevClickX, then holds the node's new x between its neighbours in use (lower

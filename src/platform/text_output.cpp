@@ -57,8 +57,12 @@ struct Temporary {
 std::optional<Temporary> createTemporary(const fs::path& target, mode_t mode)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const fs::path candidate
-            = target.parent_path() / ("." + target.filename().string() + "." + randomSuffix() + ".tmp");
+        std::string name = ".";
+        name += target.filename().string();
+        name += '.';
+        name += randomSuffix();
+        name += ".tmp";
+        const fs::path candidate = target.parent_path() / name;
         const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0)
             return Temporary{candidate, descriptor};

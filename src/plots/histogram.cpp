@@ -52,6 +52,7 @@ void countBars(Histogram& histogram, const SynthesisModel& model, const AgeAxis&
 {
     histogram.BarBinN = binCountFor(ages, BarWidth);
     histogram.BarMaxCount = 0;
+    histogram.MeasuredMaxCount = 0;
     std::fill(histogram.BarCount.begin() + 1, histogram.BarCount.end(), 0);
     const int BarBinN = histogram.BarBinN;
 
@@ -78,12 +79,12 @@ void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBa
     pictDist.cls();
     pictVertBar.cls();
     const double scaleHeight = std::abs(pictDist.scaleHeight());
-    const int BarMaxCount = histogram.BarMaxCount;
+    const int scaleCount = histogram.scaleCount();
     const auto heightOf = [&](int count) {
-        return BarMaxCount > 0 ? static_cast<double>(count) / BarMaxCount * kTallestBarShare * scaleHeight : 0.0;
+        return scaleCount > 0 ? static_cast<double>(count) / scaleCount * kTallestBarShare * scaleHeight : 0.0;
     };
 
-    for (int i = 0; i <= BarMaxCount; ++i) {
+    for (int i = 0; i <= scaleCount; ++i) {
         const double y = heightOf(i);
         pictVertBar.line(kShortTickStart, y, kStripWidth, y);
         if (i % 10 == 0) {
@@ -91,10 +92,10 @@ void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBa
             placeLabel(lblBARside, std::to_string(i), y, pictVertBarPlace);
         }
     }
-    if (BarMaxCount == 0)
+    if (scaleCount == 0)
         return;
-    if (BarMaxCount < 10)
-        placeLabel(lblBARside, std::to_string(BarMaxCount), kTallestBarShare * scaleHeight, pictVertBarPlace);
+    if (scaleCount < 10)
+        placeLabel(lblBARside, std::to_string(scaleCount), kTallestBarShare * scaleHeight, pictVertBarPlace);
 
     const int bars = histogram.BarBinN - 1;
     for (int i = 1; i <= bars; ++i) {
@@ -107,10 +108,11 @@ void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBa
 
 double countHeight(const Histogram& bars, double count, const Surface& pictDist)
 {
-    if (bars.BarMaxCount <= 0)
+    const int scaleCount = bars.scaleCount();
+    if (scaleCount <= 0)
         return 0;
     const double scaleHeight = std::abs(pictDist.scaleHeight());
-    return std::fmin(count / bars.BarMaxCount * kTallestBarShare * scaleHeight, scaleHeight);
+    return std::fmin(count / scaleCount * kTallestBarShare * scaleHeight, scaleHeight);
 }
 
 void BARplot(Histogram& histogram, const SynthesisModel& model, const AgeAxis& ages, double BarWidth,

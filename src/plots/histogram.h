@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "model/layout.h"
@@ -22,8 +23,15 @@ struct Histogram {
     std::array<int, kMaxBars + 1> BarCount{};
     // Number of bins of the last call, 1..1000; the first BarBinN - 1 are drawn.
     int BarBinN = 0;
-    // Largest count among the bins 1..250: the height of the count scale.
+    // Largest count among the bins 1..250.
     int BarMaxCount = 0;
+    // The tallest measured bar shown behind the bars, in whole grains of the working set (rounded
+    // up); 0 while no measured sample is shown.
+    int MeasuredMaxCount = 0;
+
+    // The count at the top of the count scale (kTallestBarShare of the height): the taller of the
+    // synthetic and the measured bars, so that neither is cut off.
+    [[nodiscard]] int scaleCount() const { return std::max(BarMaxCount, MeasuredMaxCount); }
 };
 
 // The counting of BARplot: bins of BarWidth Ma from the young limit over BarBinN + 1 intervals,
@@ -31,14 +39,15 @@ struct Histogram {
 // below young, past the last interval or past the 1000th bin is not counted.
 void countBars(Histogram& histogram, const SynthesisModel& model, const AgeAxis& ages, double BarWidth);
 
-// The drawing of BARplot: the count scale on pictVertBar (placed at pictVertBarPlace on the
-// window) with the single moving label lblBARside, and the bars as box outlines on pictDist.
-// Both surfaces count upwards from their bottom edge. Without a grain in the bins 1..250 the plot
-// stays empty and the scale shows "0"; a bar taller than the scale is clipped at the top edge.
+// The drawing of BARplot: the count scale up to scaleCount() on pictVertBar (placed at
+// pictVertBarPlace on the window) with the single moving label lblBARside, and the bars as box
+// outlines on pictDist. Both surfaces count upwards from their bottom edge. Without a grain in the
+// bins 1..250 the plot stays empty and the scale shows "0"; a bar taller than the scale is
+// clipped at the top edge.
 void drawBars(const Histogram& histogram, Surface& pictDist, Surface& pictVertBar, const Geometry& pictVertBarPlace,
               Label& lblBARside);
 
-// The height of a count on pictDist at the count scale of the drawn bars (the tallest bar at
+// The height of a count on pictDist at the count scale of the drawn bars (scaleCount() at
 // kTallestBarShare of the height), clipped at the top edge; 0 while the bars have no scale.
 [[nodiscard]] double countHeight(const Histogram& bars, double count, const Surface& pictDist);
 

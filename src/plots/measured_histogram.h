@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "model/layout.h"
 #include "model/synthesize.h"
 #include "plots/histogram.h"
 #include "plots/surface.h"
@@ -13,13 +14,21 @@ namespace kelvara {
 // the largest count among the bins 1..250.
 [[nodiscard]] Histogram countMeasuredBars(std::span<const double> ages, const AgeAxis& axis, double BarWidth);
 
-// Draws the measured sample behind the synthetic bars that BARplot has left on pictDist: each
-// bin a filled light red box in the place of its synthetic bar, its count scaled to the size of
-// the working set (count × workingSetSize / number of measured ages, so that both histograms hold
-// the same number of grains) on the count scale of the synthetic bars and clipped at the top
-// edge; then the synthetic bars again over it. Nothing changes while the synthetic bars have no
-// scale (no grain in bins 1..250) or no measured age is given.
-void drawMeasuredBehindBars(const Histogram& bars, std::span<const double> measuredAges, int workingSetSize,
-                            const AgeAxis& ages, double BarWidth, Surface& pictDist);
+// The measured sample as the histogram shows it: its ages, and the size of the working set its
+// counts are scaled to (count × workingSetSize / number of ages, so that both histograms hold the
+// same number of grains).
+struct MeasuredBars {
+    std::span<const double> ages;
+    int workingSetSize = 0;
+};
+
+// Draws the bars that countBars left in `bars` (for this age axis and bin width) with the measured
+// sample behind them: each measured bin a filled light red box in the place of its synthetic
+// bar, under the synthetic outlines. The count scale then reaches the taller of the two
+// (MeasuredMaxCount keeps the measured part, for the envelope drawn on the same scale later).
+// Without measured ages, or while the synthetic bars have no scale (no grain in bins 1..250),
+// this is drawBars alone on the synthetic scale.
+void drawBarsWithMeasured(Histogram& bars, const MeasuredBars& measured, const AgeAxis& ages, double BarWidth,
+                          Surface& pictDist, Surface& pictVertBar, const Geometry& pictVertBarPlace, Label& lblBARside);
 
 }  // namespace kelvara

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "plots/click_bands.h"
 #include "plots/node_curves.h"
 #include "plots/rounding.h"
 
@@ -52,11 +51,15 @@ void drawEdgeBand(Surface& pictProf, double y, int pixels)
 
 }  // namespace
 
+std::span<const ClickBand> profileBands(bool sevenLayers)
+{
+    return sevenLayers ? sevenLayerBands() : kElevenLayerBands;
+}
+
 void applyProfileClick(SynthesisModel& model, double pictProfHeight)
 {
-    const std::span<const ClickBand> bands = model.sevenLayers ? sevenLayerBands() : kElevenLayerBands;
-    moveNodeByClick(model.ProfNode, bands, model.sevenLayers, model.ProfClickX, model.ProfClickY, pictProfHeight,
-                    ClampTest::ClickX);
+    moveNodeByClick(model.ProfNode, profileBands(model.sevenLayers), model.sevenLayers, model.ProfClickX,
+                    model.ProfClickY, pictProfHeight, ClampTest::ClickX);
 }
 
 void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,

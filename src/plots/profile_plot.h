@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
+
 #include "model/synthesis_model.h"
+#include "plots/click_bands.h"
 #include "plots/display_switches.h"
 #include "plots/surface.h"
 
@@ -8,6 +11,9 @@ namespace kelvara {
 
 // The screen density the core computes pen widths for.
 inline constexpr double kReferenceTwipsPerPixel = 15;
+
+// The bands of the profile plot's clicks in the given resolution, tested from the top.
+[[nodiscard]] std::span<const ClickBand> profileBands(bool sevenLayers);
 
 // The click step of the profile plot: moves the profile node whose band holds ProfClickY to
 // ProfClickX, held between its neighbours in use. Both limits are tested against the click x,

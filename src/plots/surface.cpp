@@ -37,6 +37,15 @@ void Surface::circle(double x, double y, double radius, Rgb color)
         CircleOp{static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), color, m_drawWidth});
 }
 
+void Surface::eraseLastCircle(const CircleOp& circle)
+{
+    if (m_operations.empty())
+        return;
+    const auto* last = std::get_if<CircleOp>(&m_operations.back());
+    if (last && *last == circle)
+        m_operations.pop_back();
+}
+
 void Surface::text(double x, double y, std::string caption, Rgb color, double alignX, double alignY, int pointSize)
 {
     m_operations.emplace_back(

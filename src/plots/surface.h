@@ -25,6 +25,8 @@ struct CircleOp {
     float x, y, radius;
     Rgb color;
     int width;
+
+    bool operator==(const CircleOp&) const = default;
 };
 
 // Fixed text drawn inside a surface (axis numbers and titles of a background diagram).
@@ -62,6 +64,9 @@ public:
     void line(double x1, double y1, double x2, double y2, LineKind kind = LineKind::Plain);
     void line(double x1, double y1, double x2, double y2, Rgb color, LineKind kind = LineKind::Plain);
     void circle(double x, double y, double radius, Rgb color);
+    // Takes back the last operation when it is this circle (a highlight over the finished
+    // picture); changes nothing when the picture has been drawn again since.
+    void eraseLastCircle(const CircleOp& circle);
     void text(double x, double y, std::string caption, Rgb color, double alignX = 0, double alignY = 0,
               int pointSize = 8);
 

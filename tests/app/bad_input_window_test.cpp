@@ -175,7 +175,11 @@ TEST_P(BadInputWindowTest, ShowsItsMessageOrLoadsAndNeverChangesStateOnFailure)
 
     if (bad.outcome == Outcome::Fails) {
         ASSERT_EQ(after["messages"].size(), 1u) << after["messages"].dump().substr(0, 400);
-        EXPECT_EQ(after["messages"][0]["text"], loadError);
+        // The program's message, then the reader's reason: "path: why" or "path:line: why".
+        static const std::regex reason(R"(^(:[0-9]+)?: [^\r\n]+$)");
+        const std::string text = after["messages"][0]["text"];
+        ASSERT_TRUE(text.starts_with(loadError + "\r\r" + path)) << text;
+        EXPECT_TRUE(std::regex_search(text.substr(loadError.size() + 2 + path.size()), reason)) << text;
         EXPECT_EQ(after["messages"][0]["title"], kind().title);
         EXPECT_EQ(after["messages"][0]["icon"], "exclamation");
         EXPECT_TRUE(stateOf(after) == stateOf(dumps[0])) << "the failed load changed the window";

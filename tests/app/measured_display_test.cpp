@@ -1,8 +1,10 @@
 // The central and pooled age under the data column, and the measured sample in red behind the
 // synthetic bars.
+#include <algorithm>
 #include <cstdio>
 
 #include "data/age_summary.h"
+#include "plots/measured_histogram.h"
 #include "plots/palette.h"
 #include "replay_fixture.h"
 #include "kelvara_test_paths.h"
@@ -20,16 +22,31 @@ MeasuredAgeCaptions expectedCaptions(const MainForm& form)
     return measuredAgeCaptions(summarizeAges(form.shared.sample, form.shared.settings, form.shared.constants));
 }
 
+// The tops of the boxes of a kind ("BF" filled, "B" outlines) in one colour of a plot's display list.
+std::vector<double> boxTops(const nlohmann::json& surface, const char* kind, int color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", qbColor(color) & 0xFFFFFFu);
+    std::vector<double> tops;
+    for (const auto& operation : surface["operations"])
+        if (operation["op"] == "line" && operation["kind"] == kind && operation["color"] == text)
+            tops.push_back(operation["y2"].get<double>());
+    return tops;
+}
+
 // The filled light red boxes of a plot's display list.
 int redBoxes(const nlohmann::json& surface)
 {
-    char red[8];
-    std::snprintf(red, sizeof red, "#%06x", qbColor(colors::kMeasured) & 0xFFFFFFu);
-    int count = 0;
-    for (const auto& operation : surface["operations"])
-        if (operation["op"] == "line" && operation["kind"] == "BF" && operation["color"] == red)
-            ++count;
-    return count;
+    return static_cast<int>(boxTops(surface, "BF", colors::kMeasured).size());
+}
+
+// The count at the top of the histogram's scale: one short tick per count from 0.
+int scaleCount(const nlohmann::json& pictVertBar)
+{
+    int ticks = 0;
+    for (const auto& operation : pictVertBar["operations"])
+        ticks += operation["op"] == "line" && operation["x1"] == 60;
+    return ticks - 1;
 }
 
 TEST_F(MeasuredDisplayTest, TheBlockShowsTheSampleFromStartUpAndAfterEachLoad)
@@ -115,6 +132,33 @@ TEST_F(MeasuredDisplayTest, WithTheSwitchOnALoadedSampleRedrawsItsBars)
                               "dialog \"" + kShare + "/demo-apatite.apa\"\nmenu File \"Load CL Data File\"\ndump surfaces\n");
     EXPECT_NE(dumps[1]["surfaces"]["pictDist"], dumps[0]["surfaces"]["pictDist"]);
     EXPECT_GT(redBoxes(dumps[1]["surfaces"]["pictDist"]), 0);
+}
+
+TEST_F(MeasuredDisplayTest, TheCountScaleReachesTheTallerOfTheMeasuredAndTheSyntheticBars)
+{
+    // The demo sample crowds 38 of its 100 grains into 20..30 Ma; the synthetic bars hold far fewer.
+    const auto dumps = replay("options txtMinFT=0 txtMaxFT=200 ok\nclick pictElev 1500 800\ndump surfaces\n"
+                              "options chkMeasuredBars=1 ok\ndump surfaces\noptions chkMeasuredBars=0 ok\ndump surfaces\n");
+    const MainForm& form = m_session->form;
+    const int measuredTallest = countMeasuredBars(measuredAges(form.shared.sample), {0, 200}, 10).BarMaxCount;
+    const double full = 0.9 * form.surfaces.pictDist.height();
+    const auto& plain = dumps[0]["surfaces"];
+    const auto& shown = dumps[1]["surfaces"];
+    const int synthetic = scaleCount(plain["pictVertBar"]);
+    ASSERT_GT(measuredTallest, synthetic);
+
+    EXPECT_EQ(scaleCount(shown["pictVertBar"]), measuredTallest);
+    const std::vector<double> red = boxTops(shown["pictDist"], "BF", colors::kMeasured);
+    ASSERT_FALSE(red.empty());
+    EXPECT_NEAR(*std::max_element(red.begin(), red.end()), full, 1e-3);
+    for (const double top : boxTops(shown["pictDist"], "B", colors::kSynthetic))
+        EXPECT_LT(top, full);
+    // The caption stands beside the long tick of the last ten under the new top.
+    EXPECT_EQ(dumps[1]["captions"]["lblBARside"], std::to_string(measuredTallest / 10 * 10));
+
+    // Without the measured sample the synthetic scale is back.
+    EXPECT_EQ(dumps[2]["surfaces"]["pictVertBar"], plain["pictVertBar"]);
+    EXPECT_EQ(dumps[2]["captions"]["lblBARside"], dumps[0]["captions"]["lblBARside"]);
 }
 
 TEST_F(MeasuredDisplayTest, BeforeTheFirstSynthesisTheSwitchDrawsNothing)

@@ -38,8 +38,10 @@ TEST_F(MenusTest, AFailedLoadKeepsThePreviousSampleAndRefreshesItsStatistics)
     const auto& after = dumps[1];
     ASSERT_EQ(after["messages"].size(), 1u);
     EXPECT_EQ(after["messages"][0]["title"], "CORDLEAF");
-    EXPECT_EQ(after["messages"][0]["text"], "Error occurred while trying to load file: " + std::string(KELVARA_FIXTURES)
-                                                + "/app/empty-folder , please retry or check the file.");
+    const std::string folder = std::string(KELVARA_FIXTURES) + "/app/empty-folder";
+    EXPECT_EQ(after["messages"][0]["text"], "Error occurred while trying to load file: " + folder
+                                                + " , please retry or check the file.\r\r" + folder
+                                                + ": is a folder, not a file");
     EXPECT_EQ(after["captions"]["lblDATfile"], dumps[0]["captions"]["lblDATfile"]);
     EXPECT_EQ(after["captions"]["lblDATmean"], dumps[0]["captions"]["lblDATmean"]);
     EXPECT_EQ(after["model"]["Ngrain"], 100);

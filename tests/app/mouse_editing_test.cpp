@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/numbers.h"
 #include "replay_fixture.h"
 
 namespace kelvara {
@@ -59,18 +60,37 @@ TEST_F(MouseEditingTest, ResolutionSwitchesBeforeAnyClickMoveNoNode)
 
 TEST_F(MouseEditingTest, AProfileClickShowsAgeAndElevationOfThePoint)
 {
-    const auto corner = replay("start\nclick pictProf 0 0\ndump\n").at(0);
-    EXPECT_EQ(corner["captions"]["lblJustAge"], "100 Ma");
-    EXPECT_EQ(corner["captions"]["lblJustElev"], corner["captions"]["lblMAXelev2"].get<std::string>() + " m");
-    EXPECT_TRUE(corner["controls"]["lblJustAge"]["visible"]);
-    EXPECT_FALSE(corner["controls"]["lblClickHere"]["visible"]);
+    // The corners where the bottom and the top node go without a clamp.
+    const auto corners = replay("start\nclick pictProf 0 2172\ndump\nclick pictProf 2892 0\ndump\n");
+    const std::string maxElev = corners[0]["captions"]["lblMAXelev2"];
+    EXPECT_EQ(corners[0]["captions"]["lblJustAge"], "100 Ma");
+    EXPECT_EQ(corners[0]["captions"]["lblJustElev"], "0 m");
+    EXPECT_EQ(corners[1]["captions"]["lblJustAge"], "200 Ma");
+    EXPECT_EQ(corners[1]["captions"]["lblJustElev"], maxElev + " m");
+    EXPECT_TRUE(corners[0]["controls"]["lblJustAge"]["visible"]);
+    EXPECT_FALSE(corners[0]["controls"]["lblClickHere"]["visible"]);
     // The profile click does not enable the band's check boxes; only the elevation plot does.
-    EXPECT_FALSE(corner["controls"]["chkRandom"]["enabled"]);
+    EXPECT_FALSE(corners[0]["controls"]["chkRandom"]["enabled"]);
 
     const auto middle = replay("start\nclick pictProf 1446 1086\ndump\nclick form 10 10\ndump\n");
     EXPECT_EQ(middle[0]["captions"]["lblJustAge"], "150 Ma");
     EXPECT_FALSE(middle[1]["controls"]["lblJustAge"]["visible"]);
     EXPECT_FALSE(middle[1]["controls"]["lblJustElev"]["visible"]);
+}
+
+TEST_F(MouseEditingTest, AfterAClampTheProfilePopUpsShowWhereTheNodeWent)
+{
+    // Node 8 goes to 2000; then a click at 2600 in the band of node 6 (at 1000 of its 1086) is held
+    // at node 8's x: the pop-ups show node 6 where it stands, not the click.
+    const auto dumps = replay("start\nclick pictProf 2000 650\nclick pictProf 2600 1000\ndump\n"
+                              "click pictProf 1500 1000\ndump\n");
+    const double maxElev = std::stod(dumps[0]["captions"]["lblMAXelev2"].get<std::string>());
+    EXPECT_NEAR(dumps[0]["model"]["ProfNode"][0][6].get<double>(), 2000, 1e-3);
+    EXPECT_EQ(dumps[0]["captions"]["lblJustAge"], "169 Ma");
+    EXPECT_EQ(dumps[0]["captions"]["lblJustElev"], plainText(maxElev - std::floor(maxElev * 1086 / H)) + " m");
+    // Without a clamp the node stands at the click's x: the pop-ups show the click, as before.
+    EXPECT_EQ(dumps[1]["captions"]["lblJustAge"], "151 Ma");
+    EXPECT_EQ(dumps[1]["captions"]["lblJustElev"], plainText(maxElev - std::floor(maxElev * 1000 / H)) + " m");
 }
 
 TEST_F(MouseEditingTest, RightClicksOpenTheOptionsDialog)

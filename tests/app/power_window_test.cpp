@@ -89,16 +89,18 @@ TEST_F(PowerWindowTest, ABadScenarioFileKeepsTheChoiceAndTheMainWindow)
     std::ofstream(m_home / "truncated.json") << truncated.substr(0, truncated.size() / 2);
     std::string overflow = truncated;
     std::ofstream(m_home / "overflow.json") << overflow.replace(overflow.find("\"BarWidth\": "), 12, "\"BarWidth\": 1e400,\"x\":");
-    for (const char* name : {"garbage.json", "empty.json", "truncated.json", "missing.json", "overflow.json"}) {
+    // The truncated file ends on its line 8.
+    for (const auto& [name, reason] : {std::pair{"garbage.json", ":1: not a JSON document"},
+                                       {"empty.json", ":1: not a JSON document"},
+                                       {"truncated.json", ":8: not a JSON document"},
+                                       {"missing.json", ": file not found"},
+                                       {"overflow.json", ": a number beyond the range of the program's numbers"}}) {
         const std::string path = (m_home / name).string();
         const auto d = replay(kOpened + "dialog \"" + good + "\"\npower scenario\ndump\ndialog \"" + path
                               + "\"\npower scenario\ndump\n");
         ASSERT_EQ(d[1]["messages"].size(), 1u) << name;
-        // The reason follows on a line of its own.
-        EXPECT_EQ(d[1]["messages"][0]["text"].get<std::string>().rfind(
-                      "Error occurred while trying to load file: " + path + " , please retry or check the file.\r" + path
-                          + ":", 0),
-                  0u);
+        EXPECT_EQ(d[1]["messages"][0]["text"], "Error occurred while trying to load file: " + path
+                                                   + " , please retry or check the file.\r\r" + path + reason);
         EXPECT_EQ(d[1]["messages"][0]["title"], "Kelvara");
         EXPECT_EQ(d[1]["power"], d[0]["power"]) << name;
         EXPECT_EQ(d[1]["model"], d[0]["model"]) << name;

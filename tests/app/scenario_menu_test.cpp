@@ -107,6 +107,8 @@ TEST_F(ScenarioMenuTest, TheNextDialogStartsInTheFolderOfTheLastScenario)
 struct BadScenario {
     const char* name;
     std::string text;  // "" with folder: a folder in its place
+    // What the message says after the program's line and the path of the file at fault.
+    std::string reason;
     bool folder = false;
     // The file at fault and the title of its message.
     std::string faulty = "bad.json";
@@ -134,10 +136,9 @@ TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
         = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
     ASSERT_EQ(dumps[1]["messages"].size(), 1u);
     EXPECT_EQ(dumps[1]["messages"][0]["title"], bad.title);
-    // The reason follows on a line of its own.
-    EXPECT_EQ(dumps[1]["messages"][0]["text"].get<std::string>().rfind(
-                  "Error occurred while trying to load file: " + path(bad.faulty) + " , please retry or check the file.", 0),
-              0u);
+    EXPECT_EQ(dumps[1]["messages"][0]["text"], "Error occurred while trying to load file: " + path(bad.faulty)
+                                                   + " , please retry or check the file.\r\r" + path(bad.faulty)
+                                                   + bad.reason);
     EXPECT_EQ(dumps[1]["captions"], dumps[0]["captions"]);
     EXPECT_EQ(dumps[1]["model"], dumps[0]["model"]);
     EXPECT_EQ(dumps[1]["surfaces"], dumps[0]["surfaces"]);
@@ -161,25 +162,35 @@ std::string scenarioWith(const std::string& line, const std::string& replacement
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadScenarioMenuTest,
-    testing::Values(BadScenario{"empty", ""}, BadScenario{"blank", " \n\n"},
-                    BadScenario{"truncated", scenarioWith("", "").substr(0, 200)},
-                    BadScenario{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-                    BadScenario{"not_an_object", "[1, 2, 3]"},
-                    BadScenario{"oversized", scenarioWith("", ""), false, "bad.json", "Kelvara", 17 * 1024 * 1024},
-                    BadScenario{"folder", "", true},
-                    BadScenario{"resolution_nine", scenarioWith("\"resolution\": 7", "\"resolution\": 9")},
-                    BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999")},
-                    BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\"")},
-                    BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,")},
-                    BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\",")},
+    testing::Values(BadScenario{"empty", "", ":1: not a JSON document"},
+                    BadScenario{"blank", " \n\n", ":3: not a JSON document"},
+                    BadScenario{"truncated", scenarioWith("", "").substr(0, 200), ":7: not a JSON document"},
+                    BadScenario{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ":1: not a JSON document"},
+                    BadScenario{"not_an_object", "[1, 2, 3]", ": not a Kelvara scenario"},
+                    BadScenario{"oversized", scenarioWith("", ""), ": file too large", false, "bad.json", "Kelvara",
+                                17 * 1024 * 1024},
+                    BadScenario{"folder", "", ": is a folder, not a file", true},
+                    BadScenario{"resolution_nine", scenarioWith("\"resolution\": 7", "\"resolution\": 9"),
+                                ": resolution must be 7 or 11"},
+                    BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999"),
+                                ": ElevNode must hold the x of 11 nodes, each from 0 to 5784"},
+                    BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\""),
+                                ": lblFTyoung and lblFTold must be numbers with 0 <= young < old"},
+                    BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,"),
+                                ": ShowMeasuredBars must be a number from 0 to 1"},
+                    BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\","),
+                                ": ShowMeasuredBars must be a number from 0 to 1"},
                     BadScenario{"data_file_a_folder", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
                                                                    "\"data_file\": \".\",\n  \"data_kind\": \"cl\""),
-                                false, ".", "CORDLEAF"},
-                    BadScenario{"number_overflow", scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400")},
-                    BadScenario{"number_overflow_unknown_key", scenarioWith("\"version\": 1,", "\"version\": 1, \"later\": 1e400,")},
+                                ": is a folder, not a file", false, ".", "CORDLEAF"},
+                    BadScenario{"number_overflow", scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400"),
+                                ": a number beyond the range of the program's numbers"},
+                    BadScenario{"number_overflow_unknown_key", scenarioWith("\"version\": 1,", "\"version\": 1, \"later\": 1e400,"),
+                                ": a number beyond the range of the program's numbers"},
                     BadScenario{"path_with_nul", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
                                                               "\"data_file\": \"" + kShare + "/pop-207.zir\\u0000-no-such-file\",\n"
-                                                              "  \"data_kind\": \"cl\"")}),
+                                                              "  \"data_kind\": \"cl\""),
+                                ": data_file holds a NUL character"}),
     [](const testing::TestParamInfo<BadScenario>& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioMenuTest, AFileWithoutTheRedBarsKeyOpensWithThemOff)
@@ -230,13 +241,14 @@ TEST_F(ScenarioMenuTest, AnEntryThatNoLongerLoadsShowsItsMessageAndLeavesTheList
     const auto& messages = after[0]["messages"];
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0]["title"], "CORDLEAF");
-    EXPECT_EQ(messages[0]["text"],
-              "Error occurred while trying to load file: " + path("sample.apa") + " , please retry or check the file.");
+    EXPECT_EQ(messages[0]["text"], "Error occurred while trying to load file: " + path("sample.apa")
+                                       + " , please retry or check the file.\r\r" + path("sample.apa") + ": file not found");
     EXPECT_EQ(messages[1]["title"], "Kelvara");
     EXPECT_EQ(messages[1]["text"], "Error occurred while trying to load file: " + path("a.json")
-                                       + " , please retry or check the file.\r" + path("a.json") + ":1: not a JSON document");
+                                       + " , please retry or check the file.\r\r" + path("a.json")
+                                       + ":1: not a JSON document");
     EXPECT_EQ(messages[2]["text"], "Error occurred while trying to load file: " + path("b.json")
-                                       + " , please retry or check the file.\r" + path("b.json")
+                                       + " , please retry or check the file.\r\r" + path("b.json")
                                        + ": a number beyond the range of the program's numbers");
     EXPECT_EQ(recentItems(), std::vector<std::string>{"(empty)"});
     EXPECT_EQ(after[0]["captions"], before[0]["captions"]);

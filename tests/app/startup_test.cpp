@@ -47,8 +47,8 @@ TEST_F(StartupTest, AMissingDataFileShowsTheLoadersMessageAndStartUpCompletes)
     const std::string path = std::string(KELVARA_FIXTURES) + "/app/missing/pop-207.zir";
     EXPECT_EQ(d["messages"][0]["title"], "CORDLEAF");
     EXPECT_EQ(d["messages"][0]["icon"], "exclamation");
-    EXPECT_EQ(d["messages"][0]["text"],
-              "Error occurred while trying to load file: " + path + " , please retry or check the file.");
+    EXPECT_EQ(d["messages"][0]["text"], "Error occurred while trying to load file: " + path
+                                            + " , please retry or check the file.\r\r" + path + ": file not found");
     EXPECT_EQ(d["captions"]["lblDATn"], "");
     EXPECT_EQ(d["model"]["Nsel"], 100);
     EXPECT_EQ(d["captions"]["lblELEVfile"], "gurktal.csv");

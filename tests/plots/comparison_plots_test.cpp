@@ -279,55 +279,123 @@ TEST(MeasuredHistogram, CountsLikeTheSyntheticBarsAndBeyondTwoHundredAges)
     EXPECT_EQ(countMeasuredBars({}, axis, 10).BarMaxCount, 0);
 }
 
+// The histogram of a working set from 100 to 200 Ma in bins of 10 Ma, with measured ages behind it.
 struct Overlay {
     PlotSurfaces surfaces = makePlotSurfaces();
     Histogram histogram;
-    Label lblBARside;
+    Label lblBARside{"", 0, 0, 600, 255, true};
+
+    Overlay(const std::vector<double>& workingSet, const std::vector<double>& measured)
+    {
+        countBars(histogram, workingSetOf(workingSet), {100, 200}, 10);
+        drawBarsWithMeasured(histogram, {measured, static_cast<int>(workingSet.size())}, {100, 200}, 10,
+                             surfaces.pictDist, surfaces.pictVertBar, loadedPlotPlaces().pictVertBar, lblBARside);
+    }
+
+    [[nodiscard]] std::vector<LineOp> bars(LineKind kind) const
+    {
+        std::vector<LineOp> found;
+        for (const LineOp& line : surfaces.pictDist.lines())
+            if (line.kind == kind)
+                found.push_back(line);
+        return found;
+    }
+    // The height of the scale's top count: 90 % of the plot.
+    [[nodiscard]] double full() const { return 0.9 * surfaces.pictDist.height(); }
 };
 
-Overlay barsOf(const std::vector<double>& ages)
-{
-    Overlay overlay;
-    BARplot(overlay.histogram, workingSetOf(ages), {100, 200}, 10, overlay.surfaces.pictDist,
-            overlay.surfaces.pictVertBar, loadedPlotPlaces().pictVertBar, overlay.lblBARside);
-    return overlay;
-}
+const std::vector<double> kSixGrains{105, 115, 115, 125, 125, 125};
 
-TEST(MeasuredHistogram, LiesBehindTheSyntheticBarsOnTheirScale)
+TEST(MeasuredHistogram, TheCountScaleReachesTheTallerOfTheTwo)
 {
-    Overlay overlay = barsOf({105, 115, 115, 125, 125, 125});
-    Surface& pictDist = overlay.surfaces.pictDist;
-    const std::vector<DrawOp> bars = pictDist.operations();
-    // Twelve measured ages for a working set of six: each measured grain counts one half.
-    drawMeasuredBehindBars(overlay.histogram, std::vector<double>{105, 105, 105, 105, 135, 135, 135, 135, 135, 135, 135, 135}, 6,
-                           {100, 200}, 10, pictDist);
-    const std::vector<DrawOp>& drawn = pictDist.operations();
-    ASSERT_EQ(drawn.size(), bars.size() + 2);
-    EXPECT_TRUE(std::holds_alternative<ScaleOp>(drawn[0]));
+    // Twelve measured ages for a working set of six: each measured grain counts one half, so the
+    // fourth bar holds four grains' worth against the synthetic three.
+    const Overlay overlay(kSixGrains, {105, 105, 105, 105, 135, 135, 135, 135, 135, 135, 135, 135});
+    EXPECT_EQ(overlay.histogram.BarMaxCount, 3);
+    EXPECT_EQ(overlay.histogram.MeasuredMaxCount, 4);
+    const std::vector<DrawOp>& drawn = overlay.surfaces.pictDist.operations();
+    ASSERT_TRUE(std::holds_alternative<ScaleOp>(drawn[0]));
+    // The measured boxes first, so that the synthetic outlines lie over them.
     const auto& first = std::get<LineOp>(drawn[1]);
-    const auto& second = std::get<LineOp>(drawn[2]);
-    const double full = 0.9 * pictDist.height();
+    const auto& fourth = std::get<LineOp>(drawn[2]);
     EXPECT_EQ(first.kind, LineKind::BoxFilled);
     EXPECT_EQ(first.color, qbColor(colors::kMeasured));
-    EXPECT_FLOAT_EQ(first.x2, pictDist.width() / 10);
-    EXPECT_FLOAT_EQ(first.y2, 2.0 / 3 * full);
-    EXPECT_FLOAT_EQ(second.x1, 3 * pictDist.width() / 10);
-    // Four grains' worth above a scale of three: clipped at the top edge.
-    EXPECT_FLOAT_EQ(second.y2, pictDist.height());
-    for (std::size_t index = 1; index < bars.size(); ++index)
-        EXPECT_EQ(std::get<LineOp>(drawn[index + 2]).y2, std::get<LineOp>(bars[index]).y2);
+    EXPECT_FLOAT_EQ(first.x2, overlay.surfaces.pictDist.width() / 10);
+    EXPECT_FLOAT_EQ(first.y2, 2.0 / 4 * overlay.full());
+    EXPECT_FLOAT_EQ(fourth.x1, 3 * overlay.surfaces.pictDist.width() / 10);
+    EXPECT_FLOAT_EQ(fourth.y2, overlay.full());
+    const std::vector<LineOp> synthetic = overlay.bars(LineKind::Box);
+    ASSERT_EQ(synthetic.size(), 10u);
+    EXPECT_FLOAT_EQ(synthetic[2].y2, 3.0 / 4 * overlay.full());
+    // The scale and its caption say what is drawn: ticks 0..4, "4" beside the top one.
+    const std::vector<LineOp> ticks = overlay.surfaces.pictVertBar.lines();
+    EXPECT_EQ(ticks.size(), 5u + 1u);
+    EXPECT_FLOAT_EQ(ticks.back().y1, overlay.full());
+    EXPECT_EQ(overlay.lblBARside.caption, "4");
 }
 
-TEST(MeasuredHistogram, ChangesNothingWithoutAScaleOrWithoutAges)
+struct ScaleCase {
+    const char* name;
+    std::vector<double> workingSet;
+    std::vector<double> measured;
+    int scaleCount;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os)
 {
-    Overlay empty = barsOf({10, 20});
-    const std::vector<DrawOp> before = empty.surfaces.pictDist.operations();
-    drawMeasuredBehindBars(empty.histogram, std::vector<double>{150}, 2, {100, 200}, 10, empty.surfaces.pictDist);
-    EXPECT_EQ(empty.surfaces.pictDist.operations().size(), before.size());
-    Overlay some = barsOf({150});
-    const std::size_t drawn = some.surfaces.pictDist.operations().size();
-    drawMeasuredBehindBars(some.histogram, std::vector<double>{}, 1, {100, 200}, 10, some.surfaces.pictDist);
-    EXPECT_EQ(some.surfaces.pictDist.operations().size(), drawn);
+    *os << c.name;
+}
+
+class MeasuredScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(MeasuredScale, IsTheTallerBarRoundedUpToAWholeCount)
+{
+    const ScaleCase& c = GetParam();
+    const Overlay overlay(c.workingSet, c.measured);
+    EXPECT_EQ(overlay.histogram.scaleCount(), c.scaleCount);
+    for (const LineOp& bar : overlay.bars(LineKind::BoxFilled))
+        EXPECT_LE(bar.y2, overlay.full() * (1 + 1e-6));
+    // A short tick at every count and long ones at the multiples of ten; the label beside the last.
+    const std::size_t longTicks = c.scaleCount >= 10 ? 2 : 1;
+    EXPECT_EQ(overlay.surfaces.pictVertBar.lines().size(), static_cast<std::size_t>(c.scaleCount + 1) + longTicks);
+    EXPECT_EQ(overlay.lblBARside.caption, std::to_string(c.scaleCount < 10 ? c.scaleCount : 10));
+}
+
+// Two grains in each of the ten bars.
+std::vector<double> twoPerBar()
+{
+    std::vector<double> ages;
+    for (int bar = 0; bar < 10; ++bar)
+        ages.insert(ages.end(), {103.0 + 10 * bar, 107.0 + 10 * bar});
+    return ages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasuredScale,
+    testing::Values(
+        // Lower than the synthetic bars: the synthetic scale stays.
+        ScaleCase{"lower", kSixGrains, {105, 115, 125, 135, 145, 155}, 3},
+        // Five of six measured grains in one bin for six working-set grains: 5 against 3.
+        ScaleCase{"taller", kSixGrains, {145, 145, 145, 145, 145, 175}, 5},
+        // Seven of nine for six: 4.67 grains' worth, a scale of 5.
+        ScaleCase{"fraction", kSixGrains, {135, 135, 135, 135, 135, 135, 135, 175, 185}, 5},
+        // Twelve of twenty for twenty: the label shows the long tick of 10 under the top.
+        ScaleCase{"beyond_ten", twoPerBar(),
+                  {155, 155, 155, 155, 155, 155, 155, 155, 155, 155, 155, 155, 105, 115, 125, 135, 165, 175, 185, 195},
+                  12}),
+    [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+TEST(MeasuredHistogram, WithoutMeasuredAgesOrWithoutSyntheticScaleTheBarsStandAlone)
+{
+    const Overlay none(kSixGrains, {});
+    EXPECT_EQ(none.histogram.MeasuredMaxCount, 0);
+    EXPECT_EQ(none.surfaces.pictDist.lines().size(), 10u);
+    EXPECT_EQ(none.lblBARside.caption, "3");
+    // No grain of the working set in the bins: no scale, and no measured bar either.
+    const Overlay outside({10, 20}, {150, 150, 150});
+    EXPECT_EQ(outside.histogram.scaleCount(), 0);
+    EXPECT_TRUE(outside.surfaces.pictDist.lines().empty());
+    EXPECT_EQ(outside.lblBARside.caption, "0");
 }
 
 }  // namespace

@@ -88,6 +88,21 @@ TEST(EnvelopeBands, BoxFromFiveToNinetyFivePercentAndMedianLineUnderEveryBar)
     EXPECT_EQ(pictDist.drawWidth(), 1);
 }
 
+TEST(EnvelopeBands, FollowTheScaleRaisedForATallerMeasuredSample)
+{
+    Histogram bars = fourBars();
+    bars.MeasuredMaxCount = 20;
+    Drawn drawn(bars);
+    Surface& pictDist = drawn.surfaces.pictDist;
+    drawEnvelopeBands(bars, std::vector<Band>{{5, 10, 20}}, pictDist);
+    const double perCount = 0.9 * std::abs(pictDist.scaleHeight()) / 20;
+    const auto boxes = linesOf(pictDist, envelope_colors::kBand, LineKind::BoxFilled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FLOAT_EQ(boxes[0].y1, 5 * perCount);
+    EXPECT_FLOAT_EQ(boxes[0].y2, 20 * perCount);
+    EXPECT_FLOAT_EQ(linesOf(pictDist, qbColor(colors::kSynthetic), LineKind::Box)[1].y2, 10 * perCount);
+}
+
 TEST(EnvelopeBands, NothingWithoutAScaleOrWithoutBands)
 {
     Histogram empty;

@@ -86,7 +86,8 @@ TEST_F(MainWindowTest, ClickHereToStartPassesTheClickToThePlotBeneath)
 
 TEST_F(MainWindowTest, ClickOnTheProfileShowsThePopUpsAndAClickOnThemHidesThem)
 {
-    clickPlot("pictProf", 0, 0.5 * kHeight);
+    // The bottom node goes to the left edge unclamped: the pop-ups show the click.
+    clickPlot("pictProf", 0, 0.98 * kHeight);
     QLabel& age = find<QLabel>("lblJustAge");
     ASSERT_TRUE(age.isVisible());
     EXPECT_EQ(age.text(), QStringLiteral("100 Ma"));

@@ -1,5 +1,6 @@
 // The window's additions: the red bars in the Options dialog, the scenario items and Recent
-// Files in the File menu, and drag editing with the mouse.
+// Files in the File menu, drag editing and the ringed node under the pointer, and Escape in the
+// comparison and help windows.
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/qt/comparison_window.h"
+#include "platform/qt/help_view.h"
 #include "platform/qt/menu_bar.h"
 #include "window_fixture.h"
 
@@ -57,6 +60,49 @@ protected:
 
     std::filesystem::path m_folder;
 };
+
+TEST_F(WindowAdditionsTest, ThePointerRingsTheNodeAClickMovesAndShowsItCanMoveIt)
+{
+    const double gap = 0.2 * form.surfaces.pictElev.height();
+    move("pictElev", 1500, 1086);
+    ASSERT_TRUE(form.highlight());
+    EXPECT_EQ(*form.highlight(), (MainForm::Highlight{"pictElev", 6}));
+    EXPECT_EQ(plot("pictElev").cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(form.surfaces.pictElev.circles().size(), 1u);
+
+    move("pictElev", 1500, gap);
+    EXPECT_FALSE(form.highlight());
+    EXPECT_EQ(plot("pictElev").cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(form.surfaces.pictElev.circles().empty());
+
+    move("pictProf", 1500, 1500);
+    EXPECT_EQ(*form.highlight(), (MainForm::Highlight{"pictProf", 4}));
+    EXPECT_EQ(plot("pictProf").cursor().shape(), Qt::SizeHorCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&plot("pictProf"), &leave);
+    EXPECT_FALSE(form.highlight());
+    EXPECT_TRUE(form.surfaces.pictProf.circles().empty());
+    EXPECT_EQ(plot("pictProf").cursor().shape(), Qt::ArrowCursor);
+    // Hovering is no click.
+    EXPECT_TRUE(form.labels.at("lblClickHere").visible);
+}
+
+TEST_F(WindowAdditionsTest, EscapeClosesTheComparisonAndTheHelpWindow)
+{
+    action(QStringLiteral("Analysis/Compare with Data File")).trigger();
+    ComparisonWindow& comparison = window->comparisonWindow();
+    ASSERT_TRUE(comparison.isVisible());
+    QTest::keyClick(&comparison, Qt::Key_Escape);
+    EXPECT_FALSE(comparison.isVisible());
+    EXPECT_FALSE(form.comparison.visible);
+
+    action(QStringLiteral("Help/Color Key")).trigger();
+    HelpView& help = window->helpView();
+    ASSERT_TRUE(help.isVisible());
+    QTest::keyClick(&help, Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
+    EXPECT_FALSE(form.help.visible);
+}
 
 TEST_F(WindowAdditionsTest, TheOptionsCheckBoxSwitchesTheRedBars)
 {

@@ -1,6 +1,7 @@
 #include "platform/qt/comparison_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <cmath>
 
 #include "app/main_form.h"
@@ -93,6 +94,14 @@ void ComparisonWindow::closeEvent(QCloseEvent* event)
         emit formChanged();
     }
     event->accept();
+}
+
+void ComparisonWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 }  // namespace kelvara

@@ -68,6 +68,11 @@ void FormCanvas::createPlots()
         connect(plot, &PlotWidget::dragged, this,
                 [this, plotName](double x, double y) { emit plotDragged(plotName, x, y); });
         connect(plot, &PlotWidget::released, this, [this, plotName] { emit plotReleased(plotName); });
+        connect(plot, &PlotWidget::hovered, this,
+                [this, plotName](double x, double y) { emit plotHovered(plotName, x, y); });
+        connect(plot, &PlotWidget::left, this, [this, plotName] { emit plotLeft(plotName); });
+        // The model plots follow the pointer without a button too, to show which node a click moves.
+        plot->setMouseTracking(name == "pictElev" || name == "pictProf");
         m_plots[name] = plot;
     }
     // The main plots lie over the narrow scale bars where their edges meet.
@@ -126,6 +131,12 @@ void FormCanvas::refresh()
     }
     for (const auto& [name, plot] : m_plots)
         plot->update();
+}
+
+void FormCanvas::setPlotCursor(const QString& name, Qt::CursorShape shape)
+{
+    if (const auto found = m_plots.find(name.toStdString()); found != m_plots.end())
+        found->second->setCursor(shape);
 }
 
 void FormCanvas::setDesignHeight(double twips)

@@ -29,11 +29,16 @@ public:
     [[nodiscard]] const TwipsMapping& mapping() const { return m_mapping; }
     // The pixel size of the design area at the given scale (pixels per twip).
     [[nodiscard]] QSize designSize(double scale) const;
+    // The pointer's shape over a plot.
+    void setPlotCursor(const QString& name, Qt::CursorShape shape);
 
 signals:
     void plotPressed(const QString& name, double xTwips, double yTwips, int button);
     void plotDragged(const QString& name, double xTwips, double yTwips);
     void plotReleased(const QString& name);
+    // The pointer moved over a model plot without a button held, or left it.
+    void plotHovered(const QString& name, double xTwips, double yTwips);
+    void plotLeft(const QString& name);
     void backgroundPressed(double xTwips, double yTwips, int button);
     // A click on a label that answers clicks (the pop-up labels of the profile plot).
     void labelClicked(const QString& name);

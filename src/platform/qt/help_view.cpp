@@ -1,6 +1,7 @@
 #include "platform/qt/help_view.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,6 +71,14 @@ void HelpView::pressClose()
         emit formChanged();
     }
     hide();
+}
+
+void HelpView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 }  // namespace kelvara

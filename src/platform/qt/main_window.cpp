@@ -75,6 +75,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     connect(m_canvas, &FormCanvas::plotPressed, this, &MainWindow::pressPlot);
     connect(m_canvas, &FormCanvas::plotDragged, this, &MainWindow::dragPlot);
     connect(m_canvas, &FormCanvas::plotReleased, this, [this] { m_form.mouseUp(); });
+    connect(m_canvas, &FormCanvas::plotHovered, this, &MainWindow::hoverPlot);
+    connect(m_canvas, &FormCanvas::plotLeft, this, &MainWindow::leavePlot);
     connect(m_canvas, &FormCanvas::backgroundPressed, this, [this](double x, double y, int button) {
         handle([&] {
             m_form.mouseDown("form", x, y, button);
@@ -154,6 +156,27 @@ void MainWindow::dragPlot(const QString& name, double x, double y)
     if (name != QLatin1String("pictElev") && name != QLatin1String("pictProf"))
         return;
     handle([&] { m_form.mouseMove(name.toStdString(), x, y); });
+}
+
+// Over a model plot the node a click would move is ringed, and the pointer shows that a click
+// moves it sideways; in a gap between the bands the pointer stays the ordinary arrow. Only a
+// changed ring needs the plots repainted.
+void MainWindow::hoverPlot(const QString& name, double x, double y)
+{
+    const auto ringed = m_form.highlight();
+    const std::optional<int> node = m_form.mouseHover(name.toStdString(), x, y);
+    m_canvas->setPlotCursor(name, node ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    if (m_form.highlight() != ringed)
+        m_canvas->refresh();
+}
+
+void MainWindow::leavePlot(const QString& name)
+{
+    m_canvas->setPlotCursor(name, Qt::ArrowCursor);
+    const bool ringed = m_form.highlight().has_value();
+    m_form.mouseLeave();
+    if (ringed)
+        m_canvas->refresh();
 }
 
 void MainWindow::chooseMenu(const QStringList& captions)

@@ -43,6 +43,8 @@ private:
     void handle(const std::function<void()>& formEvent);
     void pressPlot(const QString& name, double x, double y, int button);
     void dragPlot(const QString& name, double x, double y);
+    void hoverPlot(const QString& name, double x, double y);
+    void leavePlot(const QString& name);
     void chooseMenu(const QStringList& captions);
     void presentOptions();
     void followWindowHeight();

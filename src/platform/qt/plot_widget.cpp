@@ -48,16 +48,22 @@ void PlotWidget::mousePressEvent(QMouseEvent* event)
 
 void PlotWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
     const QPointF twips = toTwips(event->position());
-    emit dragged(twips.x(), twips.y());
+    if (event->buttons() & Qt::LeftButton)
+        emit dragged(twips.x(), twips.y());
+    else if (event->buttons() == Qt::NoButton)
+        emit hovered(twips.x(), twips.y());
 }
 
 void PlotWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit released();
+}
+
+void PlotWidget::leaveEvent(QEvent*)
+{
+    emit left();
 }
 
 }  // namespace kelvara

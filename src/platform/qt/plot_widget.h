@@ -24,12 +24,16 @@ signals:
     // The pointer moved with the left button held; the point may lie outside the plot.
     void dragged(double xTwips, double yTwips);
     void released();
+    // The pointer moved without a button held (with mouse tracking on), or left the plot.
+    void hovered(double xTwips, double yTwips);
+    void left();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const Surface& m_surface;
