@@ -110,6 +110,10 @@ public:
         std::uint64_t inputs = 0;
     };
     [[nodiscard]] std::optional<EnvelopeJob> makeEnvelopeJob();
+    // The degradation the random-selection band's inputs ask for: a selection of txtNrandSel
+    // grains and the error of txtExtrPois, each when asked; nothing, after the message that
+    // refuses an input.
+    [[nodiscard]] std::optional<Degradation> bandDegradation(bool select, bool addError);
     bool showEnvelope(Envelope result, std::uint64_t inputs);
 
     // Reopening a scenario: puts an elevation file or a measured sample that has been read in

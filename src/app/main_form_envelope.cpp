@@ -22,8 +22,18 @@ std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
         host.showMessage(*refusal);
         return std::nullopt;
     }
+    auto degradation = bandDegradation(controls.at("chkRandom").checked, controls.at("chkAddErr").checked);
+    if (!degradation)
+        return std::nullopt;
+    return EnvelopeJob{histogramEnvelopeRequest(model, std::move(*degradation), std::get<int>(runs), kEnvelopeSeed,
+                                                ageAxis(), shared.settings.BarWidth),
+                       m_envelopeInputs};
+}
+
+std::optional<Degradation> MainForm::bandDegradation(bool select, bool addError)
+{
     Degradation degradation;
-    if (controls.at("chkRandom").checked) {
+    if (select) {
         const auto size = selectionSizeFromText(controls.at("txtNrandSel").text);
         if (const auto* refusal = std::get_if<Message>(&size)) {
             host.showMessage(*refusal);
@@ -31,7 +41,7 @@ std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
         }
         degradation.select = std::get<int>(size);
     }
-    if (controls.at("chkAddErr").checked) {
+    if (addError) {
         const auto percent = errorPercentFromText(controls.at("txtExtrPois").text);
         if (const auto* refusal = std::get_if<Message>(&percent)) {
             host.showMessage(*refusal);
@@ -39,9 +49,7 @@ std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
         }
         degradation.error = controls.at("txtExtrPois").text;
     }
-    return EnvelopeJob{histogramEnvelopeRequest(model, std::move(degradation), std::get<int>(runs), kEnvelopeSeed,
-                                                ageAxis(), shared.settings.BarWidth),
-                       m_envelopeInputs};
+    return degradation;
 }
 
 bool MainForm::showEnvelope(Envelope result, std::uint64_t inputs)

@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/track_count_actions.h"
 #include "model/input_limits.h"
-#include "model/random_noise.h"
+#include "model/degradation.h"
 #include "model/working_set.h"
 #include "platform/numbers.h"
 
@@ -89,7 +89,7 @@ void MainForm::checkBandBox(const std::string& box, bool checked)
     enableEnvelope();
     if (checked)
         return;
-    restoreWorkingSet(model, workingSetSizeFor(shared.sample.Ngrain, shared.sample.Ngrain > 0));
+    useRepresentativeSubset(model, workingSetSizeFor(shared.sample.Ngrain, shared.sample.Ngrain > 0));
     BARplot();
 }
 
@@ -116,23 +116,17 @@ bool MainForm::press(const std::string& name)
         windowHeight = layout::kWindowHeightWithBand;
         found->second.visible = false;
     } else if (name == "cmdSelRand") {
-        const auto size = selectionSizeFromText(controls.at("txtNrandSel").text);
-        if (const auto* refusal = std::get_if<Message>(&size)) {
-            host.showMessage(*refusal);
-            return true;
+        // With "Add error" checked too, the drawn grains get their errors at once, as in one
+        // run of the envelope.
+        if (const auto degradation = bandDegradation(true, controls.at("chkAddErr").checked)) {
+            degrade(model, *degradation, generator);
+            BARplot();
         }
-        model.Nsel = std::get<int>(size);
-        NOISE(model, generator);
-        BARplot();
     } else if (name == "cmdCalcOne") {
-        const std::string& error = controls.at("txtExtrPois").text;
-        const auto percent = errorPercentFromText(error);
-        if (const auto* refusal = std::get_if<Message>(&percent)) {
-            host.showMessage(*refusal);
-            return true;
+        if (const auto degradation = bandDegradation(false, true)) {
+            degrade(model, *degradation, generator);
+            BARplot();
         }
-        addRandomError(model, error, generator);
-        BARplot();
     } else if (name == "Command2") {
         calculateEnvelope();
     } else if (name == "cmdSimulate") {

@@ -10,6 +10,7 @@
 #include "data/data_file.h"
 #include "data/grain_age_file.h"
 #include "data/load_messages.h"
+#include "model/nodes.h"
 #include "model/working_set.h"
 #include "platform/paths.h"
 #include "platform/utf8_text.h"
@@ -178,7 +179,7 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const s
     load.settingsChange.applyTo(shared.settings);
     shared.sample = std::move(load.sample);
     shared.sample.FileTitle = displayText(fileNameOf(path));
-    model.Nsel = workingSetSizeFor(shared.sample.Ngrain, true);
+    useRepresentativeSubset(model, workingSetSizeFor(shared.sample.Ngrain, true));
     clearEnvelope();
     setCaption("lblDATfile", displayText(path));
     setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
@@ -208,6 +209,10 @@ void MainForm::applyElevationFile(ElevationFile elevation, const std::string& pa
 
 void MainForm::resolutionItem(int index)
 {
+    if (model.sevenLayers != (index == 0)) {
+        placeUnusedNodesOnCurve(model.ElevNode, model.sevenLayers);
+        placeUnusedNodesOnCurve(model.ProfNode, model.sevenLayers);
+    }
     model.sevenLayers = index == 0;
     auto& items = menus[1].items;
     items[0].checked = model.sevenLayers;

@@ -85,7 +85,7 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
     const auto text = readTextFile(path);
     const Result<Scenario> parsed = text ? parseScenario(text.value(), path) : Result<Scenario>(text.error());
     if (!parsed)
-        return refuseOpen(form, scenarioLoadMessage(path, parsed.error()), parsed.error());
+        return refuseOpen(form, loadErrorMessage(path, kProgramTitle), parsed.error());
     const Scenario& scenario = parsed.value();
 
     // Read both files before anything changes, so that a failure leaves the window as it was.

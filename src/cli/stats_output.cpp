@@ -29,12 +29,19 @@ Json grainsJson(const MeasuredData& sample, const AgeSummary* ages)
     return grains;
 }
 
+Json dispersionIntervalJson(const std::optional<DispersionInterval>& interval)
+{
+    if (!interval)
+        return nullptr;
+    return Json::array({interval->low, interval->high});
+}
+
 Json centralAgeJson(const std::optional<CentralAge>& central)
 {
     if (!central)
         return nullptr;
     return {{"t", central->t}, {"se", central->se}, {"disp", central->disp}, {"disp_se", orNull(central->dispSE)},
-        {"iterations", central->iterations}};
+        {"disp_ci95", dispersionIntervalJson(central->dispCI95)}, {"iterations", central->iterations}};
 }
 
 Json pooledAgeJson(const std::optional<PooledAge>& pooled)

@@ -1,7 +1,7 @@
 #include "cli/synth_model.h"
 
 #include "model/nodes.h"
-#include "model/random_noise.h"
+#include "model/degradation.h"
 #include "model/working_set.h"
 #include "platform/random.h"
 
@@ -18,16 +18,12 @@ SynthesisModel synthesizeRequest(const SynthRequest& request)
         placeNodesInUse(model.ProfNode, *request.prof, request.sevenLayers, layout::pictProf.width);
     SYNTHETIZE(model, request.ages);
     // --nsel stands for a measured grain count: only computed synthetic ages enter the set.
-    model.Nsel = workingSetSizeFor(request.nsel, true);
+    useRepresentativeSubset(model, workingSetSizeFor(request.nsel, true));
 
-    // Each operation replaces the working set, as the buttons of the window do.
+    // A selection and an error together make one degraded draw, as "Calculate" with "Add error"
+    // checked and one run of the envelope make it.
     UniformGenerator generator(request.seed);
-    if (request.select) {
-        model.Nsel = *request.select;
-        NOISE(model, generator);
-    }
-    if (request.error)
-        addRandomError(model, *request.error, generator);
+    degrade(model, Degradation{request.select, request.error}, generator);
     return model;
 }
 

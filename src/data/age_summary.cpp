@@ -13,6 +13,18 @@ std::string withError(double value, const std::optional<double>& error, const st
     return text;
 }
 
+// "23.4 ± 3.1 %"; where the 95 % interval reaches down to no dispersion, a symmetric error says
+// little, so the caption gives the interval's upper end instead: "0 % (95 % < 3.1 %)".
+std::string dispersionCaption(const CentralAge& central, const std::string& plusMinus)
+{
+    const double percent = 100 * central.disp;
+    if (central.dispCI95 && central.dispCI95->low == 0)
+        return formatMask(percent, percent == 0 ? "0" : "0.0#") + " % (95 % < " +
+               formatMask(100 * central.dispCI95->high, "0.0") + " %)";
+    const auto percentError = central.dispSE ? std::optional<double>(100 * *central.dispSE) : std::nullopt;
+    return withError(percent, percentError, plusMinus) + " %";
+}
+
 }  // namespace
 
 AgeSummary summarizeAges(const MeasuredData& sample, const Settings& settings, const AgeConstants& constants)
@@ -44,8 +56,7 @@ AgeSummaryCaptions ageSummaryCaptions(const AgeSummary& summary, const std::stri
     AgeSummaryCaptions captions;
     if (const auto& central = summary.central) {
         captions.centralAge = withError(central->t, central->se, plusMinus);
-        const auto percentError = central->dispSE ? std::optional<double>(100 * *central->dispSE) : std::nullopt;
-        captions.dispersion = withError(100 * central->disp, percentError, plusMinus) + " %";
+        captions.dispersion = dispersionCaption(*central, plusMinus);
     }
     if (const auto& pooled = summary.pooled)
         captions.pooledAge = withError(pooled->t, pooled->se, plusMinus);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/age_errors.h"
+#include "data/dispersion_interval.h"
 
 namespace kelvara {
 namespace {
@@ -54,6 +55,15 @@ std::optional<double> dispersionError(const Grains& grains, double eta, double s
     return std::isfinite(error) ? std::optional<double>(error) : std::nullopt;
 }
 
+// Whether the estimating equations have no root at σ > 0: at σ = 0 and the pooled share the
+// grains' weighted squared deviations Σw²(y - η)² do not exceed Σw, so every pass would shrink σ
+// towards 0 without reaching it. The maximum then lies on the boundary, σ = 0.
+bool atBoundary(const Grains& grains, double pooledEta)
+{
+    const PassSums sums = passSums(grains, pooledEta, 0);
+    return sums.squares <= sums.weights;
+}
+
 }  // namespace
 
 std::vector<TrackCounts> countedGrains(const MeasuredData& sample)
@@ -82,6 +92,13 @@ std::optional<CentralEstimate> estimateCentralValue(std::span<const TrackCounts>
 
     CentralEstimate estimate;
     double eta = sumNs / (sumNs + sumNi);
+    if (atBoundary(grains, eta)) {
+        estimate.eta = eta;
+        estimate.etaSE = 1 / std::sqrt(passSums(grains, eta, 0).weights);
+        estimate.iterations = 1;
+        estimate.converged = true;
+        return estimate;
+    }
     double sigma = kStartDispersion;
     while (estimate.iterations < maxPasses && !estimate.converged) {
         const PassSums sums = passSums(grains, eta, sigma);
@@ -113,8 +130,8 @@ std::optional<CentralAge> centralAge(std::span<const TrackCounts> grains, const 
     const double se = ageError(*age, estimate->etaSE / (eta * (1 - eta)), LambdaD);
     if (!std::isfinite(se))
         return std::nullopt;
-    return CentralAge{eta, *age, se, estimate->dispersion, estimate->dispersionSE, estimate->iterations,
-                      estimate->converged};
+    return CentralAge{eta, *age, se, estimate->dispersion, estimate->dispersionSE, dispersionInterval(grains),
+                      estimate->iterations, estimate->converged};
 }
 
 }  // namespace kelvara

@@ -52,8 +52,16 @@ inline constexpr double kNoDispersion = 1e-6;
                                                                   int maxPasses = kMaxCentralPasses,
                                                                   double tolerance = kCentralTolerance);
 
-// The central age of a sample in Ma with its 1σ error, the dispersion and its error (fractions),
-// and how the iteration ended. Errors come from the track counts alone: the zeta and dosimeter
+// A 95 % interval for the dispersion σ (fractions, like σ itself).
+struct DispersionInterval {
+    double low = 0;
+    double high = 0;
+
+    bool operator==(const DispersionInterval&) const = default;
+};
+
+// The central age of a sample in Ma with its 1σ error, the dispersion with its error and its
+// profile-likelihood 95 % interval (fractions), and how the iteration ended. Errors come from the track counts alone: the zeta and dosimeter
 // calibration are common to every grain and are not part of them.
 struct CentralAge {
     // The central share η of the estimate; its log-ratio ln(η / (1 - η)) centres the radial plot.
@@ -62,6 +70,7 @@ struct CentralAge {
     double se = 0;
     double disp = 0;
     std::optional<double> dispSE;
+    std::optional<DispersionInterval> dispCI95;
     int iterations = 0;
     bool converged = false;
 };

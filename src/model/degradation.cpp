@@ -9,12 +9,9 @@ void degrade(SynthesisModel& model, const Degradation& degradation, UniformGener
     if (degradation.select) {
         model.Nsel = *degradation.select;
         NOISE(model, generator);
-        if (degradation.error)
-            for (int i = 1; i <= model.Nsel; ++i)
-                model.SelAge[i] *= randomErrorFactor(*degradation.error, generator, model.RndU);
-    } else if (degradation.error) {
-        addRandomError(model, *degradation.error, generator);
     }
+    if (degradation.error)
+        addRandomError(model, *degradation.error, generator);
 }
 
 }  // namespace kelvara

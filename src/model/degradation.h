@@ -18,8 +18,7 @@ struct Degradation {
 
 // Replaces the working set by one degraded draw:
 // - selection only: Nsel = select, then NOISE;
-// - error only: the random error of "Calc. one distribution" on the first min(Nsel, 100)
-//   noise-free ages;
+// - error only: the random error of "Calc. one distribution" on the working set's base;
 // - both: the selection first, then every selected age times its own error factor, so that a
 //   crystal drawn twice gets two independent errors;
 // - neither: the working set stays as it is.

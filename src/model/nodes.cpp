@@ -51,6 +51,20 @@ void placeNodesInUse(NodeArray& nodes, std::span<const double> percentOfWidth, b
         nodes[0][slots[index]] = percentOfWidth[index] / 100 * width;
 }
 
+void placeUnusedNodesOnCurve(NodeArray& nodes, bool sevenLayers)
+{
+    const auto inUse = nodesInUse(sevenLayers);
+    for (std::size_t upper = 1; upper < inUse.size(); ++upper) {
+        const int low = inUse[upper - 1];
+        const int high = inUse[upper];
+        for (int level = nodeLevel(low) + 10; level < nodeLevel(high); level += 10) {
+            const int slot = level / 10 + 1;
+            const double share = static_cast<double>(level - nodeLevel(low)) / (nodeLevel(high) - nodeLevel(low));
+            nodes[0][slot] = nodes[0][low] + share * (nodes[0][high] - nodes[0][low]);
+        }
+    }
+}
+
 void setDefaultModel(SynthesisModel& model)
 {
     model.ElevNode = defaultNodeCurve(layout::pictElev);

@@ -22,6 +22,12 @@ namespace kelvara {
 // the resolution does not use keep their x. Extra values are ignored, missing ones leave slots.
 void placeNodesInUse(NodeArray& nodes, std::span<const double> percentOfWidth, bool sevenLayers, double width);
 
+// Places the node slots a resolution does not use on the curve it draws: each such slot's x is
+// read off the straight line between its nearest slots in use below and above. Done before each
+// switch of resolution, so that the newly used nodes continue the curve the user shaped instead
+// of keeping places from before the edits (a cumulative curve that falls).
+void placeUnusedNodesOnCurve(NodeArray& nodes, bool sevenLayers);
+
 // The start state the main window gives the model when it loads: both curves on the diagonal,
 // "7 layers" checked, the remembered clicks at the right edge of their pictures.
 void setDefaultModel(SynthesisModel& model);

@@ -24,6 +24,7 @@ void NOISE(SynthesisModel& model, UniformGenerator& generator)
     const int count = std::clamp(model.Nsel, 0, kMaxWorkingSet);
     for (int i = 1; i <= count; ++i) {
         const int k = std::min(static_cast<int>(generator.next() * kSyntheticGrains + 1), kSyntheticGrains);
+        model.SelBase[i] = k;
         model.SelAge[i] = model.SyntAge[k];
     }
 }
@@ -38,9 +39,9 @@ double randomErrorFactor(std::string_view txtExtrPois, UniformGenerator& generat
 
 void addRandomError(SynthesisModel& model, std::string_view txtExtrPois, UniformGenerator& generator)
 {
-    model.Nsel = std::clamp(model.Nsel, 0, kSyntheticGrains);
+    model.Nsel = std::clamp(model.Nsel, 0, kMaxWorkingSet);
     for (int i = 1; i <= model.Nsel; ++i)
-        model.SelAge[i] = model.SyntAge[i] * randomErrorFactor(txtExtrPois, generator, model.RndU);
+        model.SelAge[i] = model.SyntAge[model.SelBase[i]] * randomErrorFactor(txtExtrPois, generator, model.RndU);
 }
 
 }  // namespace kelvara

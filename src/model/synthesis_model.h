@@ -29,6 +29,8 @@ struct SynthesisModel {
     std::array<double, kSyntheticGrains + 1> GrainElev{};
     std::array<double, kMaxWorkingSet + 1> SyntAge{};
     std::array<double, kMaxWorkingSet + 1> SelAge{};
+    // The working set's noise-free base: SelAge(i) before any error is SyntAge(SelBase(i)).
+    std::array<int, kMaxWorkingSet + 1> SelBase{};
     // Size of the working set SelAge(1..Nsel).
     int Nsel = kSyntheticGrains;
     // The last uniform number drawn for a Gaussian deviate.

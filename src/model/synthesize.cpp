@@ -1,3 +1,4 @@
+#include "model/working_set.h"
 #include "model/synthesize.h"
 
 #include <cmath>
@@ -83,8 +84,8 @@ void SYNTHETIZE(SynthesisModel& model, const AgeAxis& ages)
         const double elevation = model.GrainElev[i];
         const double x = valueAt(profX, segments.find(selectorOf(elevation)), elevation);
         model.SyntAge[i] = x / profWidth * (ages.old - ages.young) + ages.young;
-        model.SelAge[i] = model.SyntAge[i];
     }
+    useRepresentativeSubset(model, model.Nsel);
     model.synthesized = true;
 }
 

@@ -12,8 +12,9 @@ struct AgeAxis {
 };
 
 // SYNTHETIZE: reads the elevation curve at the percentiles 1..100 and the profile at those
-// elevations. Writes GrainElev(1..100) in percent of the maximum elevation, SyntAge(1..100) in Ma
-// and the same ages into SelAge(1..100); Nsel and SelAge above 100 stay as they are.
+// elevations. Writes GrainElev(1..100) in percent of the maximum elevation and SyntAge(1..100) in
+// Ma, and makes the working set the representative subset of min(Nsel, 100) grains: a drawn
+// selection or an added error is replaced, as a new synthesis replaces the sample.
 // Both curves are read through the segments between consecutive nodes in use of the active
 // resolution; the first segment whose selector range holds the grain's selector is taken.
 void SYNTHETIZE(SynthesisModel& model, const AgeAxis& ages);

@@ -23,10 +23,13 @@ std::variant<int, Message> selectionSizeFromText(std::string_view txtNrandSel)
         MessageIcon::Exclamation};
 }
 
-void restoreWorkingSet(SynthesisModel& model, int nsel)
+void useRepresentativeSubset(SynthesisModel& model, int nsel)
 {
     model.Nsel = std::clamp(nsel, 0, kSyntheticGrains);
-    std::copy_n(model.SyntAge.begin() + 1, model.Nsel, model.SelAge.begin() + 1);
+    for (int i = 1; i <= model.Nsel; ++i) {
+        model.SelBase[i] = static_cast<int>((i - 0.5) * kSyntheticGrains / model.Nsel) + 1;
+        model.SelAge[i] = model.SyntAge[model.SelBase[i]];
+    }
 }
 
 }  // namespace kelvara

@@ -20,9 +20,11 @@ inline constexpr int kMinSelection = 4;
 // blanks around it allowed. Anything else gives the message that refuses it.
 [[nodiscard]] std::variant<int, Message> selectionSizeFromText(std::string_view txtNrandSel);
 
-// Back to the noise-free working set, as when a check box of the random-selection band is
-// cleared: Nsel = nsel and SelAge(1..nsel) = SyntAge(1..nsel). The noise-free ages exist for
-// grains 1..100 only, so nsel is held to 0..100.
-void restoreWorkingSet(SynthesisModel& model, int nsel);
+// The representative working set of nsel grains, after a synthesis, a load or when a check box of
+// the random-selection band is cleared: evenly spaced percentiles of the synthetic sample,
+// SelBase(i) = Int((i - 1/2) * 100 / nsel) + 1 and SelAge(i) = SyntAge(SelBase(i)), i = 1..nsel.
+// Taking the first nsel ages instead would give the youngest grains only, as the ages follow
+// the elevation percentiles. nsel = 100 is the whole sample in its order; nsel is held to 0..100.
+void useRepresentativeSubset(SynthesisModel& model, int nsel);
 
 }  // namespace kelvara

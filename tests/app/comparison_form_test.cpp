@@ -2,6 +2,7 @@
 // there is nothing to compare, and shows the same tests as kelvara-cli compare.
 #include <cstdio>
 #include <iomanip>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,15 @@ TEST_F(ComparisonTest, ANewSampleReplacesEveryFigureAndAFailedLoadKeepsThem)
     EXPECT_NE(loaded["lblKolmogorovSmirnov"], before["lblKolmogorovSmirnov"]);
     expectShownTests(dumps[1]);
     EXPECT_EQ(dumps[2]["comparison"]["captions"], loaded);
+}
+
+TEST_F(ComparisonTest, ASingleSourceSampleShowsNoDispersionWithItsUpperBound)
+{
+    const std::string file = std::string(KELVARA_FIXTURES) + "/data/single-source-300.zir";
+    const auto dumps = replay("start\ndialog \"" + file + "\"\nmenu File \"Load CL Data File\"\n"
+                              "menu Analysis \"Compare with Data File\"\ndump\n");
+    const std::string shown = dumps[0]["comparison"]["captions"]["lblDispersion"];
+    EXPECT_TRUE(std::regex_match(shown, std::regex(R"(0 % \(95 % < [1-9][0-9]*\.[0-9] %\))"))) << shown;
 }
 
 TEST_F(ComparisonTest, ShowsTheSameTestsAsTheCommandLine)

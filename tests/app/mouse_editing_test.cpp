@@ -51,11 +51,38 @@ TEST_F(MouseEditingTest, SwitchingResolutionReappliesTheRememberedClick)
     EXPECT_TRUE(dumps[2]["menus"]["7 layers"]["checked"]);
 }
 
+// Nodes 8, 6 and 4 pushed to the right in "7 layers" leave nodes 5 and 7, which only "11 layers"
+// uses, on the old diagonal unless the switch places them on the curve: both curves must rise.
+TEST_F(MouseEditingTest, SwitchingResolutionKeepsBothCurvesRising)
+{
+    std::string clicks;
+    for (const char* plot : {"pictElev", "pictProf"})
+        for (const double height : {0.3, 0.5, 0.7})
+            clicks += std::string("click ") + plot + " " + std::to_string(0.95 * W) + " " + std::to_string(height * H) + "\n";
+    const auto dumps = replay("start\n" + clicks + "menu Resolution \"11 layers\"\ndump\n"
+                              "menu Resolution \"7 layers\"\nmenu Resolution \"11 layers\"\ndump\n");
+    for (const auto& dump : dumps) {
+        for (const char* curve : {"ElevNode", "ProfNode"}) {
+            const auto& x = dump["model"][curve][0];
+            double previous = x[0].get<double>();
+            for (const int slot : {2, 3, 4, 5, 6, 7, 8, 9, 10, 1}) {
+                EXPECT_GE(x[slot].get<double>(), previous) << curve << " node " << slot;
+                previous = x[slot].get<double>();
+            }
+            EXPECT_NEAR(x[5].get<double>(), 0.9 * W, 1e-3) << curve << ": node 5 lies on the line from 4 to 6";
+        }
+    }
+}
+
 TEST_F(MouseEditingTest, ResolutionSwitchesBeforeAnyClickMoveNoNode)
 {
     const auto dumps = replay("start\ndump\nmenu Resolution \"11 layers\"\nmenu Resolution \"7 layers\"\ndump\n");
-    EXPECT_EQ(dumps[0]["model"]["ElevNode"], dumps[1]["model"]["ElevNode"]);
-    EXPECT_EQ(dumps[0]["model"]["ProfNode"], dumps[1]["model"]["ProfNode"]);
+    // The nodes only "11 layers" uses already lie on the diagonal: placing them there again moves
+    // them by rounding at most.
+    for (const char* curve : {"ElevNode", "ProfNode"})
+        for (int slot = 0; slot < 11; ++slot)
+            EXPECT_NEAR(dumps[1]["model"][curve][0][slot].get<double>(),
+                        dumps[0]["model"][curve][0][slot].get<double>(), 1e-9) << curve << " node " << slot;
 }
 
 TEST_F(MouseEditingTest, AProfileClickShowsAgeAndElevationOfThePoint)

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <fstream>
+#include <numeric>
 
+#include "kelvara_test_paths.h"
 #include "replay_fixture.h"
 
 namespace kelvara {
@@ -68,6 +71,57 @@ TEST_F(NoiseBandTest, RandomErrorStartsFromTheNoiseFreeAgesAndRepeatsFromRunToRu
     EXPECT_TRUE(first[1]["controls"]["Command2"]["enabled"]);
     const auto second = replay(script);
     EXPECT_EQ(first[1]["model"]["SelAge"], second[1]["model"]["SelAge"]);
+}
+
+double meanOf(const nlohmann::json& ages)
+{
+    return std::accumulate(ages.begin(), ages.end(), 0.0,
+                           [](double sum, const nlohmann::json& age) { return sum + age.get<double>(); })
+           / static_cast<double>(ages.size());
+}
+
+// The error acts on the drawn grains, not on the youngest ages of the sample; "Calculate" with
+// "Add error" checked draws and adds the error at once.
+TEST_F(NoiseBandTest, TheErrorKeepsTheDrawnSelection)
+{
+    const auto d = replay(kStarted + "check chkRandom 1\ntext txtNrandSel 20\npress cmdSelRand\ndump\n"
+                                     "check chkAddErr 1\ntext txtExtrPois 5\npress cmdCalcOne\ndump\n"
+                                     "press cmdSelRand\ndump\n");
+    const auto& drawn = d[0]["model"]["SelAge"];
+    const auto& noisy = d[1]["model"]["SelAge"];
+    ASSERT_EQ(noisy.size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_NEAR(noisy[i].get<double>() / drawn[i].get<double>(), 1, 0.3) << "grain " << i + 1;
+    EXPECT_NEAR(meanOf(noisy), meanOf(drawn), 0.05 * meanOf(drawn));
+
+    const auto& both = d[2]["model"];
+    ASSERT_EQ(both["SelAge"].size(), 20u);
+    EXPECT_NE(both["SelAge"], drawn);
+    int unchanged = 0;
+    for (const auto& age : both["SelAge"])
+        unchanged += std::find(both["SyntAge"].begin(), both["SyntAge"].end(), age) != both["SyntAge"].end();
+    EXPECT_EQ(unchanged, 0) << "every drawn grain has its error";
+}
+
+// A 40-grain measured sample makes a working set of 40 that describes the whole synthetic sample.
+TEST_F(NoiseBandTest, ASmallerWorkingSetIsTheRepresentativeSubset)
+{
+    std::ifstream source(std::string(KELVARA_FIXTURES) + "/data/grains-300.zir");
+    std::ofstream small(m_home / "forty.zir");
+    std::string line;
+    std::getline(source, line);
+    small << "40" << line.substr(line.find(',')) << "\n";
+    for (int kept = 0; kept < 3 + 40 && std::getline(source, line); ++kept)
+        small << line << "\n";
+    small.close();
+    const auto d = replay(kStarted + "dump\ndialog \"" + (m_home / "forty.zir").string()
+                          + "\"\nmenu File \"Load CL Data File\"\ndump\nclick pictElev 2892 10\ndump\n");
+    const double whole = meanOf(d[0]["model"]["SyntAge"]);
+    for (const std::size_t index : {1, 2}) {
+        EXPECT_EQ(d[index]["model"]["SelAge"].size(), 40u);
+        EXPECT_NEAR(meanOf(d[index]["model"]["SelAge"]), whole, 0.01 * whole);
+    }
+    EXPECT_EQ(d[2]["captions"]["lblSynN"], "40");
 }
 
 // Beyond 200 % the statistics of the working set overflow; the refusal changes nothing.

@@ -283,7 +283,7 @@ TEST_P(BadScenarioTest, GivesAClearMessageAndChangesNothing)
     ASSERT_EQ(window.host.messages.size(), 1u);
     EXPECT_EQ(window.host.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(window.host.messages[0].text, "Error occurred while trying to load file: " + file
-                                                + " , please retry or check the file.\r" + error->describe());
+                                                + " , please retry or check the file.\r\r" + error->describe());
     EXPECT_EQ(stateOf(window.form), before);
     EXPECT_EQ(window.shared.sample, sample);
     EXPECT_EQ(window.shared.elevation, elevation);
@@ -387,7 +387,7 @@ TEST_P(MovedFilesTest, TheScenarioOpensWithoutTheFilesThatHaveGone)
     EXPECT_EQ(scenarioOf(reopened.form).BarWidth, scenarioOf(saved.form).BarWidth);
     EXPECT_EQ(reopened.form.caption("lblFTold"), saved.form.caption("lblFTold"));
     std::vector<Message> expected;
-    const std::string tail = " , please retry or check the file.\r";
+    const std::string tail = " , please retry or check the file.\r\r";
     const std::string reason = ": file not found; the scenario opened without it";
     if (GetParam().elevationGone) {
         expected.push_back({"Error occurred while trying to load file: " + path("hills.csv") + tail + path("hills.csv")

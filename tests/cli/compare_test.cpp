@@ -144,6 +144,26 @@ TEST(StatsCommand, GivesTheCentralAndPooledAgesAndTheGrainErrors)
         EXPECT_GT(grain["age_se"].get<double>(), 0);
 }
 
+// A single-source sample: no dispersion, no symmetric error, an interval from 0 instead.
+TEST(StatsCommand, ASampleWithoutOverdispersionHasADispersionIntervalFromZero)
+{
+    const auto json = cliJson("stats", fixture("single-source-300.zir") + " --settings " + fixture("lab.set"));
+    const auto& central = json["central_age"];
+    EXPECT_EQ(central["disp"].get<double>(), 0);
+    EXPECT_TRUE(central["disp_se"].is_null());
+    EXPECT_LT(central["iterations"].get<int>(), 5);
+    EXPECT_NEAR(central["t"].get<double>(), json["pooled_age"]["t"].get<double>(), 1e-9);
+    ASSERT_EQ(central["disp_ci95"].size(), 2u);
+    EXPECT_EQ(central["disp_ci95"][0].get<double>(), 0);
+    EXPECT_GT(central["disp_ci95"][1].get<double>(), 0);
+    EXPECT_LT(central["disp_ci95"][1].get<double>(), 0.2);
+
+    // An overdispersed sample's interval holds its dispersion.
+    const auto two = cliJson("stats", demo("pop-207.zir"))["central_age"];
+    EXPECT_LT(two["disp_ci95"][0].get<double>(), two["disp"].get<double>());
+    EXPECT_GT(two["disp_ci95"][1].get<double>(), two["disp"].get<double>());
+}
+
 TEST(StatsCommand, ZeroTrackAndNoInducedTrackGrainsHaveTheirErrors)
 {
     const auto json = cliJson("stats", fixture("version33.zir") + " --settings " + fixture("lab.set"));

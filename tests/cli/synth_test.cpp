@@ -123,12 +123,25 @@ TEST(SynthCommand, SelectionDrawsFromTheSyntheticAgesAndRepeatsWithTheSeed)
         EXPECT_NE(std::find(synthetic.begin(), synthetic.end(), age), synthetic.end()) << age;
 }
 
-TEST(SynthCommand, ErrorStartsAgainFromTheNoiseFreeAges)
+// A selection and an error make one degraded draw: the error acts on the drawn grains, as
+// "Calculate" with "Add error" checked does; without a selection the working set is the
+// representative subset, not the youngest grains.
+TEST(SynthCommand, ErrorActsOnTheDrawnGrains)
 {
+    const auto drawn = synthJson("--select 20");
     const auto none = synthJson("--select 20 --error 0");
     EXPECT_EQ(none["working_set"].size(), 20u);
+    EXPECT_EQ(none["working_set"], drawn["working_set"]);
+    const auto noisy = synthJson("--select 20 --error 5");
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(none["working_set"][i], none["synt_age"][i]) << "the selection is replaced by the error";
+        EXPECT_NEAR(noisy["working_set"][i].get<double>() / drawn["working_set"][i].get<double>(), 1, 0.3) << i;
+
+    const double whole = synthJson("")["stats"]["mean"].get<double>();
+    EXPECT_NEAR(synthJson("--nsel 40")["stats"]["mean"].get<double>(), whole, 0.01 * whole);
+}
+
+TEST(SynthCommand, ErrorWithoutSelectionActsOnAtMostAHundredGrains)
+{
 
     const auto noisy = synthJson("--error 5 --nsel 150");
     EXPECT_EQ(noisy["working_set"].size(), 100u);

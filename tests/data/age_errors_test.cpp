@@ -133,12 +133,30 @@ TEST(AgeSummary, AnUncalibratedSampleHasNoAges)
 TEST(AgeSummary, CaptionsShowValueAndError)
 {
     AgeSummary summary;
-    summary.central = CentralAge{0.4, 61.234, 4.5, 0.2345, 0.031, 27, true};
+    summary.central = CentralAge{0.4, 61.234, 4.5, 0.2345, 0.031, DispersionInterval{0.18, 0.3}, 27, true};
     summary.pooled = PooledAge{60.125, 1.204};
     EXPECT_EQ(ageSummaryCaptions(summary), (AgeSummaryCaptions{"61.23 ± 4.5", "23.45 ± 3.1 %", "60.13 ± 1.2"}));
     summary.central->dispSE.reset();
     EXPECT_EQ(ageSummaryCaptions(summary, "+/-").dispersion, "23.45 %");
     EXPECT_EQ(ageSummaryCaptions(summary, "+/-").centralAge, "61.23 +/- 4.5");
+}
+
+// Where the interval reaches down to no dispersion, its upper end replaces the symmetric error.
+TEST(AgeSummary, DispersionCaptionGivesTheUpperBoundWhenTheIntervalStartsAtZero)
+{
+    struct Case {
+        double disp;
+        std::optional<double> se;
+        DispersionInterval interval;
+        const char* caption;
+    };
+    for (const Case& c : {Case{0, std::nullopt, {0, 0.0312}, "0 % (95 % < 3.1 %)"},
+             Case{0.0123, 0.5, {0, 0.0871}, "1.23 % (95 % < 8.7 %)"},
+             Case{0.2345, 0.031, {0.18, 0.3}, "23.45 ± 3.1 %"}}) {
+        AgeSummary summary;
+        summary.central = CentralAge{0.4, 61.234, 4.5, c.disp, c.se, c.interval, 3, true};
+        EXPECT_EQ(ageSummaryCaptions(summary).dispersion, c.caption);
+    }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "data/age_errors.h"
 #include "data/central_age.h"
+#include "data/dispersion_interval.h"
 #include "data/measured_statistics.h"
+#include "kelvara_test_paths.h"
 #include "track_count_samples.h"
 
 namespace kelvara {
@@ -245,8 +249,8 @@ TEST(CentralAge, OneGrainIsItsOwnCentralAndPooledAge)
     EXPECT_DOUBLE_EQ(central->eta, 0.4);
     EXPECT_EQ(central->disp, 0);
     EXPECT_FALSE(central->dispSE);
-    // The first pass takes σ from 0.6 to 0, the second finds no change.
-    EXPECT_EQ(central->iterations, 2);
+    // One pass at σ = 0 shows the counts spread no more than Poisson statistics.
+    EXPECT_EQ(central->iterations, 1);
     EXPECT_TRUE(central->converged);
     EXPECT_NEAR(central->t, zetaAge(40.0 / 60), 1e-12 * central->t);
     EXPECT_NEAR(central->t, pooled->t, 1e-12 * central->t);
@@ -314,6 +318,104 @@ TEST(CentralAge, ExtremeCountsGiveFiniteResults)
                 EXPECT_TRUE(std::isfinite(value)) << first << " " << second;
         }
     }
+}
+
+// The track counts of a data file of the fixtures: Ns and Ni lead each grain's line.
+std::vector<TrackCounts> fixtureGrains(const std::string& name)
+{
+    std::ifstream file(std::string(KELVARA_FIXTURES) + "/data/" + name);
+    std::vector<TrackCounts> grains;
+    std::string line;
+    for (int header = 0; header < 4 && std::getline(file, line); ++header) {
+    }
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        TrackCounts grain{};
+        char comma = 0;
+        fields >> grain.ns >> comma >> grain.ni;
+        grains.push_back(grain);
+    }
+    return grains;
+}
+
+// The best of minus the log-likelihood over η at a given σ, by a grid narrowed around its best.
+double profileValue(const std::vector<TrackCounts>& grains, double sigma, double etaGuess)
+{
+    double centre = etaGuess;
+    double span = 0.2 * std::min(etaGuess, 1 - etaGuess);
+    double best = negativeLogLikelihood(grains, centre, sigma);
+    for (int round = 0; round < 30; ++round) {
+        const double start = centre;
+        for (int i = -20; i <= 20; ++i) {
+            const double eta = start + span * i / 20;
+            if (!(eta > 0 && eta < 1))
+                continue;
+            const double value = negativeLogLikelihood(grains, eta, sigma);
+            if (value < best) {
+                best = value;
+                centre = eta;
+            }
+        }
+        span /= 4;
+    }
+    return best;
+}
+
+// A sample from one source whose χ² probability is 54 %: the estimate lies on the boundary. The
+// iteration used to creep towards σ = 0 for 1000 passes and report an error of thousands of
+// percent; it now stops there, with the pooled age as central age and an interval from 0.
+TEST(CentralAge, SampleWithoutOverdispersionConvergesAtTheBoundary)
+{
+    const std::vector<TrackCounts> grains = fixtureGrains("single-source-300.zir");
+    ASSERT_EQ(grains.size(), 300u);
+    const MeasuredData sample = sampleOf(grains);
+    const auto central = centralAge(grains, equationOf(sample), kLambdaD);
+    const auto pooled = pooledAge(grains, equationOf(sample), kLambdaD);
+    ASSERT_TRUE(central && pooled);
+    EXPECT_TRUE(central->converged);
+    EXPECT_LT(central->iterations, 5);
+    EXPECT_EQ(central->disp, 0);
+    EXPECT_FALSE(central->dispSE);
+    EXPECT_NEAR(central->t, pooled->t, 1e-12 * pooled->t);
+    EXPECT_EQ(solveEquations(grains).sigma, 0);
+
+    ASSERT_TRUE(central->dispCI95);
+    EXPECT_EQ(central->dispCI95->low, 0);
+    const double high = central->dispCI95->high;
+    EXPECT_GT(high, 0.005);
+    EXPECT_LT(high, 0.2);
+    // The likelihood's maximum is at σ = 0 too, and the deviance at the upper end is the cut.
+    const double maximum = profileValue(grains, 0, central->eta);
+    EXPECT_LT(maximum, profileValue(grains, 0.01, central->eta));
+    EXPECT_NEAR(2 * (profileValue(grains, high, central->eta) - maximum), kChiSquare95, 1e-3);
+}
+
+// The interval holds the estimate, and the profile deviance, computed here by brute force, equals
+// the cut at each end, or is below it at σ = 0 when the interval starts there.
+TEST_P(CentralAgeReferenceTest, DispersionIntervalEndsWhereTheProfileDevianceReachesTheCut)
+{
+    const std::vector<TrackCounts>& grains = GetParam().grains;
+    const auto interval = dispersionInterval(grains);
+    const auto estimate = estimateCentralValue(grains);
+    ASSERT_TRUE(interval && estimate);
+    EXPECT_LE(interval->low, estimate->dispersion);
+    EXPECT_GT(interval->high, estimate->dispersion);
+    const Estimate maximum = maximiseLikelihood(grains, {estimate->eta, estimate->dispersion});
+    const double best = negativeLogLikelihood(grains, maximum.eta, maximum.sigma);
+    const auto deviance = [&](double sigma) { return 2 * (profileValue(grains, sigma, maximum.eta) - best); };
+    EXPECT_NEAR(deviance(interval->high), kChiSquare95, 1e-3);
+    if (interval->low > 0)
+        EXPECT_NEAR(deviance(interval->low), kChiSquare95, 1e-3);
+    else
+        EXPECT_LT(deviance(0), kChiSquare95);
+}
+
+TEST(CentralAge, DispersionIntervalNeedsAnInducedTrackAndALikelihoodThatFalls)
+{
+    EXPECT_FALSE(dispersionInterval(std::vector<TrackCounts>{}));
+    EXPECT_FALSE(dispersionInterval(std::vector<TrackCounts>{{5, 0}, {8, 0}}));
+    // Grains of one track each say nothing about their spread: the likelihood is flat in σ.
+    EXPECT_FALSE(dispersionInterval(std::vector<TrackCounts>{{1, 0}, {0, 1}, {0, 1}}));
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Text of the file in the reason stays as it is when it is UTF-8...
         ReasonCase{"utf8_field", {"/d/x.apa", 2, "not a number: \"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
                    "/d/x.apa:2: not a number: \"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-        // ...and every byte outside a UTF-8 sequence shows as the replacement character.
-        ReasonCase{"stray_bytes", {"/d/x.apa", 2, "not a number: \"\x01\xFF\xE9t\xE9\""},
-                   "/d/x.apa:2: not a number: \"\x01\xEF\xBF\xBD\xEF\xBF\xBDt\xEF\xBF\xBD\""},
+        // ...and a reason quoting text in another encoding shows it read as Windows-1252.
+        ReasonCase{"windows_1252_field", {"/d/x.apa", 2, "not a number: \"\x01\xFF\xE9t\xE9\""},
+                   "/d/x.apa:2: not a number: \"\x01\xC3\xBF\xC3\xA9t\xC3\xA9\""},
         ReasonCase{"cut_sequence_overlong_and_surrogate", {"/d/x.apa", 1, "\xE2\x82 \xC0\xAF \xED\xA0\x80"},
-                   "/d/x.apa:1: \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}),
+                   "/d/x.apa:1: \xC3\xA2\xE2\x80\x9A \xC3\x80\xC2\xAF \xC3\xAD\xC2\xA0\xE2\x82\xAC"}),
     [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -70,5 +70,24 @@ TEST(PlaceNodesInUse, WritesOnlyTheSlotsOfTheResolution)
     EXPECT_EQ(nodes[1], before[1]) << "the y of the nodes never changes";
 }
 
+TEST(PlaceUnusedNodesOnCurve, PutsTheSlotsOfTheOtherResolutionOnTheLineBetweenTheirNeighbours)
+{
+    NodeArray nodes = defaultNodeCurve(layout::pictElev);
+    placeNodesInUse(nodes, std::vector<double>{0, 10, 20, 60, 70, 90, 100}, true, 1000);
+    nodes[0][3] = 900;
+    nodes[0][7] = 0;
+    const NodeArray shaped = nodes;
+    placeUnusedNodesOnCurve(nodes, true);
+    // Slot k lies at level (k - 1) * 10 %: 3 between 2 and 4, 5 between 4 and 6, and so on.
+    const std::vector<double> expected{0, 1000, 100, 150, 200, 400, 600, 650, 700, 800, 900};
+    for (int k = 0; k < kNodeSlots; ++k)
+        EXPECT_DOUBLE_EQ(nodes[0][k], expected[k]) << "node " << k;
+    EXPECT_EQ(nodes[1], shaped[1]);
+
+    // "11 layers" uses every slot: nothing moves.
+    placeUnusedNodesOnCurve(nodes = shaped, false);
+    EXPECT_EQ(nodes, shaped);
+}
+
 }  // namespace
 }  // namespace kelvara

@@ -127,15 +127,15 @@ TEST(RandomError, FivePercentKeepsAboutTwoThirdsWithinFivePercent)
     EXPECT_NEAR(static_cast<double>(within) / total, 0.6827, 0.016);
 }
 
-TEST(RandomError, ActsOnTheFirstHundredAtMostAndSetsNsel)
+TEST(RandomError, ActsOnEveryGrainOfADrawnSelection)
 {
     SynthesisModel model = defaultSample(150);
-    std::fill(model.SelAge.begin() + 101, model.SelAge.end(), 0.0);
     UniformGenerator generator;
+    NOISE(model, generator);
     addRandomError(model, "5", generator);
-    EXPECT_EQ(model.Nsel, 100);
+    EXPECT_EQ(model.Nsel, 150);
     for (int i = 1; i <= model.Nsel; ++i)
-        EXPECT_GT(model.SelAge[i], 0) << "grain " << i;
+        EXPECT_NEAR(model.SelAge[i] / model.SyntAge[model.SelBase[i]], 1, 0.3) << "grain " << i;
 
     SynthesisModel small = defaultSample(20);
     small.SelAge[21] = 1234;
@@ -158,14 +158,25 @@ TEST(RandomError, DrawOfZeroIsDrawnAgain)
     EXPECT_GT(model.RndU, 0);
 }
 
-TEST(RandomError, StartsAgainFromTheNoiseFreeAges)
+// Each error starts again from the drawn grains' noise-free ages: the selection is kept, not
+// replaced by the first (youngest) ages of the sample.
+TEST(RandomError, StartsAgainFromTheDrawnGrainsNoiseFreeAges)
 {
     SynthesisModel model = defaultSample(20);
     UniformGenerator generator;
     NOISE(model, generator);
+    const auto drawn = model.SelBase;
     addRandomError(model, "0", generator);
+    EXPECT_EQ(model.SelBase, drawn);
     for (int i = 1; i <= 20; ++i)
-        EXPECT_EQ(model.SelAge[i], model.SyntAge[i]) << "grain " << i;
+        EXPECT_EQ(model.SelAge[i], model.SyntAge[drawn[i]]) << "grain " << i;
+    addRandomError(model, "5", generator);
+    const auto first = model.SelAge;
+    addRandomError(model, "5", generator);
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_NE(model.SelAge[i], first[i]) << "grain " << i;
+        EXPECT_NEAR(model.SelAge[i] / model.SyntAge[drawn[i]], 1, 0.3) << "grain " << i;
+    }
 }
 
 }  // namespace

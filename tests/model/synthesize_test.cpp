@@ -107,19 +107,24 @@ TEST(Synthetize, ScalesTheProfileToTheAgeAxis)
     EXPECT_NEAR(model.SyntAge[37], 370, kTolerance);
 }
 
-TEST(Synthetize, LeavesNselAndTheWorkingSetAbove100Alone)
+// A synthesis replaces a drawn selection of up to 200 grains by the whole new sample, and a
+// smaller working set by the representative subset of its size.
+TEST(Synthetize, MakesTheWorkingSetTheRepresentativeSubset)
 {
     SynthesisModel model;
     setDefaultModel(model);
     model.Nsel = 150;
-    model.SelAge[101] = 7;
-    model.SelAge[150] = 8;
     model.SyntAge[101] = 9;
     SYNTHETIZE(model, AgeAxis{});
-    EXPECT_EQ(model.Nsel, 150);
-    EXPECT_EQ(model.SelAge[101], 7);
-    EXPECT_EQ(model.SelAge[150], 8);
+    EXPECT_EQ(model.Nsel, 100);
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_EQ(model.SelAge[i], model.SyntAge[i]) << "grain " << i;
     EXPECT_EQ(model.SyntAge[101], 9);
+    model.Nsel = 25;
+    SYNTHETIZE(model, AgeAxis{});
+    EXPECT_EQ(model.Nsel, 25);
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_EQ(model.SelAge[i], model.SyntAge[4 * i - 1]) << "grain " << i;
     EXPECT_EQ(model.GrainElev[0], 0) << "element 0 is not used";
     EXPECT_EQ(model.SyntAge[0], 0);
 }

@@ -2,8 +2,10 @@
 
 #include <ostream>
 #include <variant>
+#include <vector>
 
 #include "model/random_noise.h"
+#include "model/synthetic_statistics.h"
 #include "model/working_set.h"
 #include "model_test_support.h"
 
@@ -67,26 +69,45 @@ INSTANTIATE_TEST_SUITE_P(Texts, SelectionSizeTextTest,
         TextCase{"20 30", 0}, TextCase{"2,0", 0}, TextCase{"nan", 0}, TextCase{"inf", 0}, TextCase{"1e400", 0},
         TextCase{"99999999999999999999", 0}));
 
-TEST(RestoreWorkingSet, CopiesTheFirstNselNoiseFreeAges)
+// The representative subset: evenly spaced percentiles of the sample, worked out by hand.
+TEST(RepresentativeSubset, TakesEvenlySpacedPercentiles)
 {
-    SynthesisModel model = testing_support::synthesized({}, {});
-    model.Nsel = 100;
-    UniformGenerator generator;
-    addRandomError(model, "5", generator);
-    model.SelAge[21] = 1234;
-    restoreWorkingSet(model, 20);
-    EXPECT_EQ(model.Nsel, 20);
-    for (int i = 1; i <= 20; ++i)
-        EXPECT_EQ(model.SelAge[i], model.SyntAge[i]) << "grain " << i;
-    EXPECT_EQ(model.SelAge[21], 1234) << "elements above Nsel stay";
+    struct Case {
+        int nsel;
+        std::vector<int> firstGrains;
+        int lastGrain;
+    };
+    for (const Case& c : {Case{100, {1, 2, 3}, 100}, Case{20, {3, 8, 13}, 98}, Case{40, {2, 4, 7, 9}, 99},
+             Case{4, {13, 38, 63}, 88}, Case{1, {51}, 51}}) {
+        SynthesisModel model = testing_support::synthesized({}, {});
+        UniformGenerator generator;
+        addRandomError(model, "5", generator);
+        useRepresentativeSubset(model, c.nsel);
+        ASSERT_EQ(model.Nsel, c.nsel);
+        for (std::size_t i = 0; i < c.firstGrains.size(); ++i)
+            EXPECT_EQ(model.SelBase[i + 1], c.firstGrains[i]) << c.nsel << ", grain " << i + 1;
+        EXPECT_EQ(model.SelBase[c.nsel], c.lastGrain) << c.nsel;
+        for (int i = 1; i <= c.nsel; ++i)
+            EXPECT_EQ(model.SelAge[i], model.SyntAge[model.SelBase[i]]) << c.nsel << ", grain " << i;
+    }
 }
 
-TEST(RestoreWorkingSet, NeverTakesAgesThatWereNotSynthesised)
+// The first Nsel ages are the youngest grains; the representative subset describes the sample.
+TEST(RepresentativeSubset, DescribesTheWholeSampleNotItsYoungestGrains)
 {
     SynthesisModel model = testing_support::synthesized({}, {});
-    restoreWorkingSet(model, 150);
+    const double wholeMean = CALCnumbersSYNT(model).statistics.SynMean.value();
+    useRepresentativeSubset(model, 40);
+    const double subsetMean = CALCnumbersSYNT(model).statistics.SynMean.value();
+    EXPECT_NEAR(subsetMean, wholeMean, 0.01 * wholeMean);
+}
+
+TEST(RepresentativeSubset, NeverTakesAgesThatWereNotSynthesised)
+{
+    SynthesisModel model = testing_support::synthesized({}, {});
+    useRepresentativeSubset(model, 150);
     EXPECT_EQ(model.Nsel, 100);
-    restoreWorkingSet(model, -3);
+    useRepresentativeSubset(model, -3);
     EXPECT_EQ(model.Nsel, 0);
 }
 
