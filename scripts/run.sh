@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARA_BENCH=OFF >/dev/null
 cmake --build build/run -j "$(nproc)" --target kelvara
-exec ./build/run/src/platform/qt/kelvara "$@"
+exec ./build/run/src/desktop/kelvara "$@"

@@ -46,7 +46,7 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARA_BENCH=ON >/dev/null
 cmake --build build/run -j "$jobs" 2>&1 | tee "$private/build.log"
 check_no_warnings "$private/build.log"
-build/run/src/platform/qt/kelvara --screenshot "$private/reference.png"
+build/run/src/desktop/kelvara --screenshot "$private/reference.png"
 build/run/tests/check_window_picture "$picture" "$private/reference.png"
 ctest --test-dir build/run -j "$jobs" --output-on-failure
 finish_stage "plain build and tests"

@@ -1,0 +1,107 @@
+#include "desktop/comparison_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <cmath>
+
+#include "app/main_form.h"
+#include "desktop/form_widgets.h"
+#include "desktop/plot_widget.h"
+#include "plots/comparison_layout.h"
+
+namespace kelvara {
+namespace {
+
+constexpr double kPlotMargin = 120;
+
+Geometry plotPlace(const std::string& name)
+{
+    if (name == "radial")
+        return {kPlotMargin, kPlotMargin, layout::radial.width, layout::radial.height};
+    return {kPlotMargin + layout::radial.width + kPlotMargin, kPlotMargin, layout::cdf.width, layout::cdf.height};
+}
+
+}  // namespace
+
+ComparisonWindow::ComparisonWindow(MainForm& form, QWidget* parent) : QWidget(parent, Qt::Window), m_form(form)
+{
+    setObjectName(QStringLiteral("frmComparison"));
+    setWindowTitle(QStringLiteral("Kelvara -- Comparison with Data File"));
+    setAutoFillBackground(true);
+    for (const Surface* surface : {&form.comparison.radial, &form.comparison.cdf}) {
+        auto* plot = new PlotWidget(*surface, this);
+        plot->setObjectName(QString::fromStdString(surface->name()));
+        m_plots[surface->name()] = plot;
+    }
+    for (const auto& [name, label] : form.comparison.labels) {
+        auto* widget = new FormLabel(QString::fromStdString(name), this);
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_labels[name] = widget;
+    }
+}
+
+void ComparisonWindow::setScale(double scale)
+{
+    resize(static_cast<int>(std::lround(kComparisonWindowWidth * scale)),
+           static_cast<int>(std::lround(kComparisonWindowHeight * scale)));
+}
+
+void ComparisonWindow::sync()
+{
+    if (!m_form.comparison.visible) {
+        if (isVisible())
+            hide();
+        return;
+    }
+    for (const auto& [name, label] : m_form.comparison.labels) {
+        FormLabel& widget = *m_labels.at(name);
+        widget.setGeometry(m_mapping.toPixels({label.left, label.top, label.width, label.height}));
+        widget.showLabel(label, font());
+    }
+    for (const auto& [name, plot] : m_plots)
+        plot->update();
+    if (!isVisible())
+        present();
+}
+
+void ComparisonWindow::present()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void ComparisonWindow::resizeEvent(QResizeEvent*)
+{
+    layOut();
+}
+
+void ComparisonWindow::layOut()
+{
+    m_mapping = TwipsMapping(size(), kComparisonWindowWidth, kComparisonWindowHeight);
+    QFont scaled = font();
+    scaled.setPixelSize(m_mapping.fontPixelSize());
+    setFont(scaled);
+    for (const auto& [name, plot] : m_plots)
+        plot->setGeometry(m_mapping.toPixels(plotPlace(name)));
+    sync();
+}
+
+void ComparisonWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_form.comparison.visible) {
+        m_form.closeComparison();
+        emit formChanged();
+    }
+    event->accept();
+}
+
+void ComparisonWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+}  // namespace kelvara

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "desktop/twips_mapping.h"
+
+namespace kelvara {
+
+class FormLabel;
+class MainForm;
+class PlotWidget;
+
+// The comparison window over the form's ComparisonForm: the radial plot and the cumulative
+// distributions side by side, the statistics panel below, all at their design places scaled to
+// the window. It shows and hides itself as the form says; closing it tells the form.
+class ComparisonWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ComparisonWindow(MainForm& form, QWidget* parent = nullptr);
+
+    // Shows the form's comparison state: visibility, captions and the repainted plots.
+    void sync();
+    // Shows the window in front of the others.
+    void present();
+    // Sizes the window so that the design is shown at this many pixels per twip.
+    void setScale(double scale);
+
+signals:
+    void formChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void layOut();
+
+    MainForm& m_form;
+    TwipsMapping m_mapping;
+    std::map<std::string, PlotWidget*> m_plots;
+    std::map<std::string, FormLabel*> m_labels;
+};
+
+}  // namespace kelvara

@@ -1,0 +1,72 @@
+#include "desktop/screenshot.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <filesystem>
+#include <sstream>
+
+#include "app/replay_driver.h"
+#include "desktop/comparison_window.h"
+#include "desktop/main_window.h"
+#include "desktop/power_window.h"
+#include "desktop/qt_picture_renderer.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "platform/text_output.h"
+
+namespace kelvara {
+namespace {
+
+constexpr double kReferenceDotsPerInch = 96;
+
+// Runs the script's events; "" or the first problem, with the script's name.
+std::string replay(ReplaySession& session, const std::string& scriptPath)
+{
+    const Result<std::string> text = readTextFile(scriptPath);
+    if (!text)
+        return text.error().describe();
+    const auto lines = parseReplayScript(text.value(), scriptPath);
+    if (!lines)
+        return lines.error().describe();
+    std::ostringstream dumps;
+    const std::string problem = session.run(lines.value(), dumps);
+    return problem.empty() ? problem : scriptPath + ": " + problem;
+}
+
+}  // namespace
+
+std::string saveScreenshot(const std::string& pngPath, const std::string& scriptPath, const std::string& window)
+{
+    const std::string scriptFolder = std::filesystem::path(scriptPath).parent_path().string();
+    ReplaySession session(scriptFolder.empty() ? std::string(".") : scriptFolder);
+    if (!scriptPath.empty()) {
+        if (std::string problem = replay(session, scriptPath); !problem.empty())
+            return problem;
+    }
+    // A script without events never started the program.
+    if (session.shared.AppPath.empty())
+        session.form.startUp(programFolder());
+
+    if (window == "comparison" && !session.form.comparison.visible)
+        return "the script does not open the comparison window (menu Analysis \"Compare with Data File\")";
+    if (window == "power" && !session.form.power.visible)
+        return "the script does not open the power window (menu Analysis \"Power Curve\")";
+    MainWindow mainWindow(session.form);
+    // The same size on every machine, whatever screen the platform reports.
+    mainWindow.setScale(comfortableScale(kReferenceDotsPerInch));
+    mainWindow.comparisonWindow().setScale(comfortableScale(kReferenceDotsPerInch));
+    mainWindow.show();
+    mainWindow.refresh();
+    QApplication::processEvents();
+    QWidget& shown = window == "comparison" ? static_cast<QWidget&>(mainWindow.comparisonWindow())
+        : window == "power"                 ? static_cast<QWidget&>(mainWindow.powerWindow())
+                                            : mainWindow;
+    // Encoded first, then saved as every file of the program is: never onto what is not a file.
+    const std::optional<std::string> png = pngBytes(shown.grab().toImage());
+    if (!png || writeTextFile(pngPath, *png))
+        return "cannot write the picture " + pngPath;
+    return {};
+}
+
+}  // namespace kelvara

@@ -1,0 +1,196 @@
+// File > Export from the desktop program: the PNG, SVG and PDF files open in an image viewer, a
+// browser's renderer and a PDF renderer and show the plots; the comparison window follows the form.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <ctime>
+#include <iostream>
+
+#include "desktop/comparison_window.h"
+#include "desktop/form_canvas.h"
+#include "desktop/qt_picture_renderer.h"
+#include "window_fixture.h"
+
+namespace kelvara {
+namespace {
+
+// Timings mean something only in an optimised build without sanitizers.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimedBuild = true;
+#else
+constexpr bool kTimedBuild = false;
+#endif
+
+// Pixels that are neither white nor the background of the scale bars: what the plot drew.
+int drawnPixels(const QImage& image)
+{
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor color = image.pixelColor(x, y); color.lightness() < 200)
+                ++drawn;
+    return drawn;
+}
+
+class ExportPicturesTest : public WindowTest {
+protected:
+    ExportPicturesTest()
+    {
+        form.pictureRenderer = &m_renderer;
+        clickPlot("pictElev", 1500, 700);
+    }
+
+    // Exports every plot in one format into the scratch folder; gives the processor time it took
+    // in milliseconds. The export runs on this thread, so its processor time is the work itself,
+    // whatever else the machine is doing; the wall time is printed beside it.
+    double exportPlots(const char* caption)
+    {
+        host.queueDialogAnswer(m_folder.path().toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        const double processorStart = threadMilliseconds();
+        EXPECT_TRUE(form.chooseMenu({"File", "Export", caption}));
+        const double processor = threadMilliseconds() - processorStart;
+        std::cout << "[ figure   ] export of all plots, " << caption << ": " << processor << " ms processor, "
+                  << timer.nsecsElapsed() / 1e6 << " ms wall\n";
+        EXPECT_TRUE(host.messages.empty());
+        return processor;
+    }
+
+    static double threadMilliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    QString file(const std::string& name, const char* extension) const
+    {
+        return m_folder.filePath(QString::fromStdString(name) + QLatin1Char('.') + QLatin1String(extension));
+    }
+
+    // The plots large enough to judge by their pixels (the scale bars are a few pixels wide).
+    std::vector<std::string> mainPlots() const { return {"pictElev", "pictProf", "pictDist", "pictRethati", "radial", "cdf"}; }
+
+    QtPictureRenderer m_renderer;
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ExportPicturesTest, PngFilesAreSharpAndShowThePlots)
+{
+    exportPlots("Plots as PNG");
+    for (const std::string& name : form.surfaceNames()) {
+        const QImage image(file(name, "png"));
+        ASSERT_FALSE(image.isNull()) << name;
+        const Surface& surface = *form.surface(name);
+        EXPECT_EQ(image.width(), std::lround(surface.width() * kPngDotsPerInch / 1440.0)) << name;
+        EXPECT_EQ(image.height(), std::lround(surface.height() * kPngDotsPerInch / 1440.0)) << name;
+    }
+    for (const std::string& name : mainPlots())
+        EXPECT_GT(drawnPixels(QImage(file(name, "png"))), 2000) << name;
+}
+
+TEST_F(ExportPicturesTest, SvgFilesParseAndRenderThePlots)
+{
+    exportPlots("Plots as SVG");
+    for (const std::string& name : form.surfaceNames()) {
+        QSvgRenderer renderer(file(name, "svg"));
+        ASSERT_TRUE(renderer.isValid()) << name;
+        EXPECT_EQ(renderer.viewBoxF().width(), form.surface(name)->width()) << name;
+    }
+    for (const std::string& name : mainPlots()) {
+        QSvgRenderer renderer(file(name, "svg"));
+        QImage image(renderer.defaultSize() * 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        EXPECT_GT(drawnPixels(image), 1000) << name;
+    }
+}
+
+TEST_F(ExportPicturesTest, PdfFilesOpenInAPdfRendererAndShowThePlots)
+{
+    exportPlots("Plots as PDF");
+    for (const std::string& name : form.surfaceNames()) {
+        QFile pdf(file(name, "pdf"));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << name;
+    }
+    for (const std::string& name : mainPlots()) {
+        const QString prefix = m_folder.filePath(QString::fromStdString(name) + QStringLiteral("-page"));
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                                   QStringLiteral("-singlefile"), file(name, "pdf"), prefix});
+        ASSERT_TRUE(pdftoppm.waitForFinished(20000)) << "pdftoppm (poppler-utils) must be installed";
+        ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+        const QImage page(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull()) << name;
+        // The page is the plot's size: twips / 20 points, at 96 dots per 72 points.
+        EXPECT_NEAR(page.width(), form.surface(name)->width() / 20 * 96 / 72, 2) << name;
+        EXPECT_GT(drawnPixels(page), 1000) << name;
+    }
+}
+
+TEST_F(ExportPicturesTest, EveryFormatExportsAllPlotsWithinATenthOfASecond)
+{
+    // The first export warms up fonts and the PDF engine, as any first use in a session would.
+    exportPlots("Plots as PDF");
+    for (const char* caption : {"Plots as PNG", "Plots as SVG", "Plots as PDF"}) {
+        const double milliseconds = exportPlots(caption);
+        if (kTimedBuild) {
+            EXPECT_LT(milliseconds, 100.0) << caption;
+        }
+    }
+    if (!kTimedBuild)
+        std::cout << "[ figure   ] a debug or sanitized build: the figures are not held to 100 ms\n";
+}
+
+using ComparisonWindowTest = WindowTest;
+
+TEST_F(ComparisonWindowTest, ShowsTheFormsCaptionsFollowsClicksAndClosesWithTheMainWindow)
+{
+    ComparisonWindow& comparison = window->comparisonWindow();
+    EXPECT_FALSE(comparison.isVisible());
+    form.chooseMenu({"Analysis", "Compare with Data File"});
+    window->refresh();
+    ASSERT_TRUE(comparison.isVisible());
+    const auto shown = [&](const char* label) {
+        return comparison.findChild<QLabel*>(QString::fromUtf8(label))->text().toStdString();
+    };
+    EXPECT_EQ(shown("lblComparisonStatus"), kNoSyntheticSample);
+    EXPECT_EQ(shown("lblCentralAgeCaption"), "Central age:");
+    EXPECT_EQ(shown("lblCentralAge"), form.comparison.caption("lblCentralAge"));
+
+    clickPlot("pictElev", 1500, 700);
+    EXPECT_EQ(shown("lblComparisonStatus"), "");
+    EXPECT_NE(form.comparison.caption("lblKolmogorovSmirnov"), "");
+    EXPECT_EQ(shown("lblKolmogorovSmirnov"), form.comparison.caption("lblKolmogorovSmirnov"));
+    EXPECT_NE(comparison.findChild<PlotWidget*>(QStringLiteral("radial")), nullptr);
+    EXPECT_NE(comparison.findChild<PlotWidget*>(QStringLiteral("cdf")), nullptr);
+    // The comparison plots have no place on the main window.
+    EXPECT_EQ(window->canvas().findChild<PlotWidget*>(QStringLiteral("radial")), nullptr);
+
+    window->close();
+    EXPECT_FALSE(comparison.isVisible());
+}
+
+TEST_F(ComparisonWindowTest, ClosingItTellsTheForm)
+{
+    form.chooseMenu({"Analysis", "Compare with Data File"});
+    window->refresh();
+    window->comparisonWindow().close();
+    EXPECT_FALSE(form.comparison.visible);
+    form.chooseMenu({"Analysis", "Compare with Data File"});
+    window->refresh();
+    EXPECT_TRUE(window->comparisonWindow().isVisible());
+}
+
+}  // namespace
+}  // namespace kelvara
