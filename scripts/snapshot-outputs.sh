@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 out=$(realpath -m "$2")
-rm -rf "$out" && mkdir -p "$out/replay" "$out/app-tests" "$out/cli" "$out/files"
+rm -rf "$out" && mkdir -p "$out/replay" "$out/app-tests" "$out/cli" "$out/files/plots"
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 cli="$build/src/kelvara-cli"
 
@@ -16,14 +16,15 @@ for script in docs/*.replay; do
     (cd docs && "$cli" replay "$(basename "$script")") >"$out/replay/$(basename "$script" .replay).jsonl" 2>&1 || true
 done
 
-KELVARA_RECORD_DUMPS="$out/app-tests" "$build/tests/app/app_test" >/dev/null 2>&1 || true
+KELVARA_RECORD_DUMPS="$out/app-tests" "$build/tests/app_test" >/dev/null 2>&1 || true
 
 number=0
 grep -E '^\$cli ' README.md | sed -e 's/ *#.*$//' -e 's/^\$cli //' | while read -r example; do
     [[ $example == replay* ]] && continue
     number=$((number + 1))
     example=${example//\/tmp/$out/files}
-    { echo "\$ kelvara-cli $example"; eval "\"$cli\" $example" 2>&1; echo "exit $?"; } \
+    # OUT itself is written as "OUT", so that snapshots taken into two folders compare equal.
+    { echo "\$ kelvara-cli $example"; eval "\"$cli\" $example" 2>&1; echo "exit $?"; } | sed "s|$out|OUT|g" \
         >"$out/cli/$(printf '%02d' "$number").txt" || true
 done
 echo "outputs of $(ls "$out"/*/ | wc -l) runs in $out"

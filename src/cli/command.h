@@ -21,6 +21,10 @@ struct Command {
     CommandFunction run;
 };
 
+// Writes "kelvara-cli COMMAND: reason" to err and gives the usage exit status: the one way every
+// subcommand reports a malformed command line.
+int usageError(const std::string& command, const std::string& reason, std::ostream& err);
+
 // Every subcommand registers itself from its own file with a static CommandRegistration.
 std::map<std::string, Command>& commands();
 

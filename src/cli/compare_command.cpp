@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/sample_input.h"
+#include "cli/synth_arguments.h"
 #include "cli/synth_model.h"
 #include "cli/synth_plots.h"
 #include "data/age_summary.h"
@@ -19,45 +20,6 @@ namespace kelvara::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The arguments split into the sample file, the sample's own options and the synth options.
-struct CompareArguments {
-    std::vector<std::string> files;
-    std::optional<std::string> kind;
-    std::optional<std::string> settings;
-    std::vector<std::string> synthArguments;
-    bool nselGiven = false;
-    std::string error;
-};
-
-CompareArguments splitArguments(const std::vector<std::string>& args)
-{
-    CompareArguments split;
-    for (std::size_t index = 0; index < args.size(); ++index) {
-        const std::string& arg = args[index];
-        if (arg == "--kind" || arg == "--settings") {
-            std::optional<std::string>& target = arg == "--kind" ? split.kind : split.settings;
-            if (index + 1 >= args.size() || target) {
-                split.error = target ? "option " + arg + " given twice" : "option " + arg + " needs a value";
-                return split;
-            }
-            target = args[++index];
-        } else if (arg.starts_with("--")) {
-            // Every synth option takes a value; the synth parser checks both.
-            split.nselGiven = split.nselGiven || arg == "--nsel";
-            split.synthArguments.push_back(arg);
-            if (index + 1 < args.size())
-                split.synthArguments.push_back(args[++index]);
-        } else {
-            split.files.push_back(arg);
-        }
-    }
-    if (split.files.size() != 1)
-        split.error = "give exactly one sample file";
-    else if (split.kind && !isSampleKind(*split.kind))
-        split.error = "--kind must be cl, gra or ftz, not " + *split.kind;
-    return split;
-}
 
 Json testsJson(const std::optional<TwoSampleTests>& tests, std::size_t workingSet, std::size_t measured)
 {
@@ -92,19 +54,17 @@ Result<std::vector<std::string>> writePlots(const SynthesisModel& model, const S
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const CompareArguments split = splitArguments(args);
-    if (!split.error.empty()) {
-        err << "kelvara-cli compare: " << split.error << "\n";
-        return kExitUsage;
-    }
-    auto parsed = parseSynthRequest(split.synthArguments);
-    if (const auto* reason = std::get_if<std::string>(&parsed)) {
-        err << "kelvara-cli compare: " << *reason << "\n";
-        return kExitUsage;
-    }
-    SynthRequest& request = std::get<SynthRequest>(parsed);
-    const std::string& path = split.files.front();
-    auto input = readSampleInput(path, split.kind.value_or(sampleKindOf(path)), split.settings, err);
+    auto parsed = parseSynthArguments(args, {.ownOptions = {"kind", "settings"}, .positional = true});
+    if (const auto* reason = std::get_if<std::string>(&parsed))
+        return usageError("compare", *reason, err);
+    auto& [request, options] = std::get<SynthArguments>(parsed);
+    if (options.positional().size() != 1)
+        return usageError("compare", "give exactly one sample file", err);
+    const std::string& path = options.positional().front();
+    const std::string kind = options.value("kind").value_or(sampleKindOf(path));
+    if (!isSampleKind(kind))
+        return usageError("compare", "--kind must be cl, gra or ftz, not " + kind, err);
+    auto input = readSampleInput(path, kind, options.value("settings"), err);
     if (!input)
         return kExitFailure;
     const auto measured = datedAges(*input, err);
@@ -114,7 +74,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const AgeSummary summary = summarizeAges(sample, input->settings, AgeConstants{});
 
     // As in the window, the working set follows the measured grain count unless told otherwise.
-    if (!split.nselGiven)
+    if (!options.has("nsel"))
         request.nsel = sample.Ngrain;
     const SynthesisModel model = synthesizeRequest(request);
     const auto tests = compareSamples(workingSetAges(model), *measured);

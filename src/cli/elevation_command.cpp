@@ -20,11 +20,10 @@ Json rowsOf(const HypsoColumn& column, int rows)
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options({}, {});
-    if (!options.parse(args) || options.positional().size() != 1) {
-        err << "kelvara-cli elevation: "
-            << (options.error().empty() ? "give exactly one elevation file" : options.error()) << "\n";
-        return kExitUsage;
-    }
+    if (!options.parse(args))
+        return usageError("elevation", options.error(), err);
+    if (options.positional().size() != 1)
+        return usageError("elevation", "give exactly one elevation file", err);
     const std::string path = options.positional().front();
     // The first load of a run: no earlier file has raised the highest elevation.
     const auto loaded = OpenELEVATIONfile(path, 0, layout::pictElev.width, layout::pictElev.height);

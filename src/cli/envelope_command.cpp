@@ -10,14 +10,14 @@ namespace {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    auto parsed = parseSynthArguments(args, {"runs", "threads"}, {"svg"});
+    auto parsed = parseSynthArguments(args, {.ownOptions = {"runs", "threads"}, .unused = {"svg"}});
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usageError("envelope", *reason, err);
     SynthArguments& arguments = std::get<SynthArguments>(parsed);
-    const auto runs = wholeNumberOption(arguments.own, "runs", 1, kMostRuns, 1000);
+    const auto runs = wholeNumberOption(arguments.options, "runs", 1, kMostRuns, 1000);
     if (const auto* reason = std::get_if<std::string>(&runs))
         return usageError("envelope", *reason, err);
-    const auto threads = wholeNumberOption(arguments.own, "threads", 1, kMostThreads, availableThreads());
+    const auto threads = wholeNumberOption(arguments.options, "threads", 1, kMostThreads, availableThreads());
     if (const auto* reason = std::get_if<std::string>(&threads))
         return usageError("envelope", *reason, err);
 

@@ -18,6 +18,12 @@ CommandRegistration::CommandRegistration(const std::string& name, std::string us
     commands().emplace(name, Command{std::move(usage), std::move(run)});
 }
 
+int usageError(const std::string& command, const std::string& reason, std::ostream& err)
+{
+    err << "kelvara-cli " << command << ": " << reason << "\n";
+    return kExitUsage;
+}
+
 }  // namespace kelvara::cli
 
 namespace {

@@ -7,7 +7,6 @@
 #include "cli/synth_arguments.h"
 #include "data/age_summary.h"
 #include "model/power_curve.h"
-#include "platform/numbers.h"
 
 namespace kelvara::cli {
 namespace {
@@ -20,41 +19,29 @@ std::vector<double> syntheticAges(const SynthRequest& request)
     return std::vector<double>(model.SyntAge.begin() + 1, model.SyntAge.begin() + 1 + kSyntheticGrains);
 }
 
-std::string joined(const std::vector<double>& values)
-{
-    std::string text;
-    for (const double value : values) {
-        if (!text.empty())
-            text += ',';
-        text += plainText(value);
-    }
-    return text;
-}
-
 // The second scenario: the first one's resolution, age axis and error, with the curves given by
 // --against-elev and --against-prof (a curve not given stays the first scenario's).
-std::variant<AgePool, std::string> againstScenario(const SynthRequest& first, Options& own)
+std::variant<AgePool, std::string> againstScenario(const SynthRequest& first, Options& options)
 {
-    std::vector<std::string> args{"--layers", first.sevenLayers ? "7" : "11", "--young", plainText(first.ages.young),
-        "--old", plainText(first.ages.old)};
-    const std::pair<std::string, const std::optional<std::vector<double>>*> curves[]
-        = {{"elev", &first.elev}, {"prof", &first.prof}};
-    for (const auto& [curve, given] : curves) {
-        if (const auto against = own.value("against-" + curve))
-            args.insert(args.end(), {"--" + curve, *against});
-        else if (*given)
-            args.insert(args.end(), {"--" + curve, joined(**given)});
+    SynthRequest second = first;
+    for (auto [curve, nodes] : {std::pair{"elev", &second.elev}, std::pair{"prof", &second.prof}}) {
+        bool numberOk = true;
+        const auto values = options.numberList(std::string("against-") + curve, numberOk);
+        if (!numberOk)
+            return options.error();
+        if (!values)
+            continue;
+        if (const auto fault = nodeListFault(*values, curve, second.sevenLayers))
+            return "the second scenario: " + *fault;
+        *nodes = values;
     }
-    auto parsed = parseSynthRequest(args);
-    if (const auto* reason = std::get_if<std::string>(&parsed))
-        return "the second scenario: " + *reason;
-    return AgePool{syntheticAges(std::get<SynthRequest>(parsed)), first.error};
+    return AgePool{syntheticAges(second), first.error};
 }
 
 // The measured sample's single-grain ages, drawn as they are: they carry their own errors.
-std::optional<AgePool> measuredScenario(const std::string& path, Options& own, std::ostream& err)
+std::optional<AgePool> measuredScenario(const std::string& path, Options& options, std::ostream& err)
 {
-    auto input = readSampleInput(path, own.value("kind").value_or(sampleKindOf(path)), own.value("settings"), err);
+    auto input = readSampleInput(path, options.value("kind").value_or(sampleKindOf(path)), options.value("settings"), err);
     if (!input)
         return std::nullopt;
     auto ages = datedAges(*input, err);
@@ -63,12 +50,12 @@ std::optional<AgePool> measuredScenario(const std::string& path, Options& own, s
     return AgePool{std::move(*ages), std::nullopt};
 }
 
-std::variant<std::vector<int>, std::string> sampleSizes(Options& own)
+std::variant<std::vector<int>, std::string> sampleSizes(Options& options)
 {
     bool numberOk = true;
-    const auto list = own.numberList("sizes", numberOk);
+    const auto list = options.numberList("sizes", numberOk);
     if (!numberOk)
-        return own.error();
+        return options.error();
     std::vector<int> sizes;
     for (const double size : list.value_or(std::vector<double>{20, 40, 60, 80, 100, 120})) {
         if (size != std::floor(size) || size < 1 || size > kMostGrains)
@@ -80,18 +67,18 @@ std::variant<std::vector<int>, std::string> sampleSizes(Options& own)
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    auto parsed = parseSynthArguments(args,
-        {"against", "against-elev", "against-prof", "kind", "settings", "sizes", "runs", "threads"},
-        {"bin-width", "nsel", "select", "svg"});
+    auto parsed = parseSynthArguments(
+        args, {.ownOptions = {"against", "against-elev", "against-prof", "kind", "settings", "sizes", "runs", "threads"},
+               .unused = {"bin-width", "nsel", "select", "svg"}});
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usageError("power", *reason, err);
-    auto& [request, own] = std::get<SynthArguments>(parsed);
-    const bool againstFile = own.has("against");
-    if (againstFile == (own.has("against-elev") || own.has("against-prof")))
+    auto& [request, options] = std::get<SynthArguments>(parsed);
+    const bool againstFile = options.has("against");
+    if (againstFile == (options.has("against-elev") || options.has("against-prof")))
         return usageError("power", "give either --against FILE or --against-elev and --against-prof", err);
-    const auto sizes = sampleSizes(own);
-    const auto runs = wholeNumberOption(own, "runs", 1, kMostRuns, 1000);
-    const auto threads = wholeNumberOption(own, "threads", 1, kMostThreads, availableThreads());
+    const auto sizes = sampleSizes(options);
+    const auto runs = wholeNumberOption(options, "runs", 1, kMostRuns, 1000);
+    const auto threads = wholeNumberOption(options, "threads", 1, kMostThreads, availableThreads());
     for (const std::string* reason :
         {std::get_if<std::string>(&sizes), std::get_if<std::string>(&runs), std::get_if<std::string>(&threads)})
         if (reason)
@@ -100,12 +87,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     PowerRequest power;
     power.first = AgePool{syntheticAges(request), request.error};
     if (againstFile) {
-        auto second = measuredScenario(*own.value("against"), own, err);
+        auto second = measuredScenario(*options.value("against"), options, err);
         if (!second)
             return kExitFailure;
         power.second = std::move(*second);
     } else {
-        auto second = againstScenario(request, own);
+        auto second = againstScenario(request, options);
         if (const auto* reason = std::get_if<std::string>(&second))
             return usageError("power", *reason, err);
         power.second = std::move(std::get<AgePool>(second));

@@ -2,6 +2,7 @@
 
 #include "app/replay_driver.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "platform/text_file.h"
 
 namespace kelvara::cli {
@@ -9,24 +10,26 @@ namespace {
 
 int runReplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 1) {
-        err << "usage: kelvara-cli replay SCRIPT\n";
-        return kExitUsage;
-    }
-    const auto text = readTextFile(args[0]);
+    Options options({}, {});
+    if (!options.parse(args))
+        return usageError("replay", options.error(), err);
+    if (options.positional().size() != 1)
+        return usageError("replay", "give exactly one script file", err);
+    const std::string& script = options.positional().front();
+    const auto text = readTextFile(script);
     if (!text) {
         err << text.error().describe() << "\n";
         return kExitFailure;
     }
-    const auto lines = parseReplayScript(text.value(), args[0]);
+    const auto lines = parseReplayScript(text.value(), script);
     if (!lines) {
         err << lines.error().describe() << "\n";
         return kExitUsage;
     }
-    ReplaySession session(std::filesystem::path(args[0]).parent_path().string());
+    ReplaySession session(std::filesystem::path(script).parent_path().string());
     const std::string problem = session.run(lines.value(), out);
     if (!problem.empty()) {
-        err << args[0] << ": " << problem << "\n";
+        err << script << ": " << problem << "\n";
         return kExitUsage;
     }
     return kExitOk;

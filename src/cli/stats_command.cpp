@@ -12,17 +12,14 @@ namespace {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options({"kind", "settings"}, {"table"});
-    if (!options.parse(args) || options.positional().size() != 1) {
-        err << "kelvara-cli stats: "
-            << (options.error().empty() ? "give exactly one sample file" : options.error()) << "\n";
-        return kExitUsage;
-    }
+    if (!options.parse(args))
+        return usageError("stats", options.error(), err);
+    if (options.positional().size() != 1)
+        return usageError("stats", "give exactly one sample file", err);
     const std::string path = options.positional().front();
     const std::string kind = options.value("kind").value_or(sampleKindOf(path));
-    if (!isSampleKind(kind)) {
-        err << "kelvara-cli stats: --kind must be cl, gra or ftz, not " << kind << "\n";
-        return kExitUsage;
-    }
+    if (!isSampleKind(kind))
+        return usageError("stats", "--kind must be cl, gra or ftz, not " + kind, err);
 
     auto input = readSampleInput(path, kind, options.value("settings"), err);
     if (!input)

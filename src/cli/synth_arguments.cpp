@@ -10,29 +10,22 @@
 namespace kelvara::cli {
 
 std::variant<SynthArguments, std::string> parseSynthArguments(const std::vector<std::string>& args,
-                                                             const std::set<std::string>& ownOptions,
-                                                             const std::set<std::string>& unused)
+                                                             const ArgumentRules& rules)
 {
-    std::vector<std::string> ownArguments;
-    std::vector<std::string> synthArguments;
-    for (std::size_t index = 0; index < args.size(); ++index) {
-        const std::string& arg = args[index];
-        const std::string name = arg.starts_with("--") ? arg.substr(2) : "";
-        if (unused.contains(name))
+    std::set<std::string> valueOptions = synthOptionNames();
+    valueOptions.insert(rules.ownOptions.begin(), rules.ownOptions.end());
+    Options options(std::move(valueOptions), rules.flags);
+    if (!options.parse(args))
+        return options.error();
+    for (const std::string& name : rules.unused)
+        if (options.has(name))
             return "--" + name + " has no meaning here";
-        // Every option of either kind takes a value; each parser checks that it has one.
-        std::vector<std::string>& target = ownOptions.contains(name) ? ownArguments : synthArguments;
-        target.push_back(arg);
-        if (!name.empty() && index + 1 < args.size())
-            target.push_back(args[++index]);
-    }
-    Options own(ownOptions, {});
-    if (!own.parse(ownArguments))
-        return own.error();
-    auto request = parseSynthRequest(synthArguments);
+    if (!rules.positional && !options.positional().empty())
+        return "unexpected argument " + options.positional().front();
+    auto request = readSynthRequest(options);
     if (auto* reason = std::get_if<std::string>(&request))
         return std::move(*reason);
-    return SynthArguments{std::move(std::get<SynthRequest>(request)), std::move(own)};
+    return SynthArguments{std::move(std::get<SynthRequest>(request)), std::move(options)};
 }
 
 SynthesisModel noiseFreeModel(SynthRequest request)
@@ -59,12 +52,6 @@ std::variant<int, std::string> wholeNumberOption(Options& options, const std::st
 int availableThreads()
 {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-}
-
-int usageError(const std::string& command, const std::string& reason, std::ostream& err)
-{
-    err << "kelvara-cli " << command << ": " << reason << "\n";
-    return kExitUsage;
 }
 
 }  // namespace kelvara::cli

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ostream>
 #include <set>
 #include <string>
 #include <variant>
@@ -12,18 +11,28 @@
 
 namespace kelvara::cli {
 
-// The arguments of a subcommand that takes the synth options and "--name value" options of its own.
+// The command line of a subcommand that takes the synth options: the request they describe and
+// every option and positional argument, the subcommand's own ones included.
 struct SynthArguments {
     SynthRequest request;
-    Options own;
+    Options options;
 };
 
-// Sorts the arguments into the subcommand's own options and the synth options and parses both.
-// A synth option in `unused` is refused, as the subcommand has no use for it. Gives a one-line
-// reason on failure.
+// What a subcommand takes besides the synth options.
+struct ArgumentRules {
+    // Its own options that take a value, and its switches (names without the leading "--").
+    std::set<std::string> ownOptions{};
+    std::set<std::string> flags{};
+    // Synth options it has no use for: refused with a reason.
+    std::set<std::string> unused{};
+    // Whether it takes positional arguments (files); else one is refused.
+    bool positional = false;
+};
+
+// Parses the arguments in one pass with one parser and reads the synth request from them; a
+// one-line reason on failure.
 [[nodiscard]] std::variant<SynthArguments, std::string> parseSynthArguments(const std::vector<std::string>& args,
-                                                                           const std::set<std::string>& ownOptions,
-                                                                           const std::set<std::string>& unused);
+                                                                           const ArgumentRules& rules);
 
 // The synthesis of the request without its random selection and error: the noise-free sample
 // and its working set of --nsel ages.
@@ -38,8 +47,5 @@ struct SynthArguments {
 inline constexpr int kMostThreads = 64;
 inline constexpr int kMostRuns = 1000000;
 [[nodiscard]] int availableThreads();
-
-// Writes "kelvara-cli COMMAND: reason" to err and gives the usage exit status.
-int usageError(const std::string& command, const std::string& reason, std::ostream& err);
 
 }  // namespace kelvara::cli

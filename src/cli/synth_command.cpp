@@ -2,9 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command.h"
+#include "cli/synth_arguments.h"
 #include "cli/synth_model.h"
 #include "cli/synth_plots.h"
-#include "cli/synth_request.h"
 #include "model/synthetic_statistics.h"
 
 namespace kelvara::cli {
@@ -57,12 +57,10 @@ Json describe(const SynthesisModel& model, const SynthesisPlots& plots)
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const auto request = parseSynthRequest(args);
-    if (const auto* reason = std::get_if<std::string>(&request)) {
-        err << "kelvara-cli synth: " << *reason << "\n";
-        return kExitUsage;
-    }
-    const SynthRequest& synthRequest = std::get<SynthRequest>(request);
+    const auto parsed = parseSynthArguments(args, {});
+    if (const auto* reason = std::get_if<std::string>(&parsed))
+        return usageError("synth", *reason, err);
+    const SynthRequest& synthRequest = std::get<SynthArguments>(parsed).request;
     const SynthesisModel model = synthesizeRequest(synthRequest);
     const SynthesisPlots plots = drawSynthPlots(model, synthRequest);
     if (synthRequest.svgFolder) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "cli/options.h"
 #include "model/input_limits.h"
 #include "model/nodes.h"
 #include "model/working_set.h"
@@ -82,18 +81,10 @@ std::optional<std::vector<double>> RequestReader::nodeList(const std::string& na
         refuse(m_options.error());
     if (!values)
         return values;
-    const std::size_t expected = nodesInUse(sevenLayers).size();
-    if (values->size() != expected) {
-        refuse("--" + name + " needs " + std::to_string(expected) + " values for --layers "
-            + std::to_string(expected) + ", got " + std::to_string(values->size()));
-        return std::nullopt;
-    }
-    for (std::size_t index = 0; index < values->size(); ++index) {
-        const double value = (*values)[index];
-        if (value < 0 || value > 100)
-            refuse("--" + name + " values must be from 0 to 100");
-        if (index > 0 && value < (*values)[index - 1])
-            refuse("--" + name + " values must not decrease from bottom to top");
+    if (const auto fault = nodeListFault(*values, name, sevenLayers)) {
+        refuse(*fault);
+        if (values->size() != nodesInUse(sevenLayers).size())
+            return std::nullopt;
     }
     return values;
 }
@@ -145,14 +136,31 @@ std::uint64_t RequestReader::seed()
 
 }  // namespace
 
-std::variant<SynthRequest, std::string> parseSynthRequest(const std::vector<std::string>& args)
+const std::set<std::string>& synthOptionNames()
 {
-    Options options({"layers", "elev", "prof", "young", "old", "bin-width", "nsel", "select", "error", "seed", "svg"}, {});
-    if (!options.parse(args))
-        return options.error();
-    if (!options.positional().empty())
-        return "unexpected argument " + options.positional().front();
+    static const std::set<std::string> names{"layers", "elev", "prof", "young", "old", "bin-width", "nsel", "select",
+                                             "error", "seed", "svg"};
+    return names;
+}
+
+std::variant<SynthRequest, std::string> readSynthRequest(Options& options)
+{
     return RequestReader(options).read();
+}
+
+std::optional<std::string> nodeListFault(std::span<const double> values, const std::string& name, bool sevenLayers)
+{
+    const std::size_t expected = nodesInUse(sevenLayers).size();
+    if (values.size() != expected)
+        return "--" + name + " needs " + std::to_string(expected) + " values for --layers " + std::to_string(expected)
+               + ", got " + std::to_string(values.size());
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (values[index] < 0 || values[index] > 100)
+            return "--" + name + " values must be from 0 to 100";
+        if (index > 0 && values[index] < values[index - 1])
+            return "--" + name + " values must not decrease from bottom to top";
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelvara::cli

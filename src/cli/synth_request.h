@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "cli/options.h"
 #include "model/synthesize.h"
 
 namespace kelvara::cli {
@@ -27,7 +30,17 @@ struct SynthRequest {
     std::optional<std::string> svgFolder;
 };
 
-// The request from the command line, or a one-line reason why it is not a valid one.
-[[nodiscard]] std::variant<SynthRequest, std::string> parseSynthRequest(const std::vector<std::string>& args);
+// The options that describe a synthesis, without their leading "--": layers, elev, prof, young,
+// old, bin-width, nsel, select, error, seed and svg. Each takes a value.
+[[nodiscard]] const std::set<std::string>& synthOptionNames();
+
+// The request from the synth options of a parsed command line, or a one-line reason why it is
+// not a valid one.
+[[nodiscard]] std::variant<SynthRequest, std::string> readSynthRequest(Options& options);
+
+// Why node values given for the curve --name are not a curve of the resolution (their number,
+// a value outside 0..100, a fall from bottom to top); nothing when they are one.
+[[nodiscard]] std::optional<std::string> nodeListFault(std::span<const double> values, const std::string& name,
+                                                       bool sevenLayers);
 
 }  // namespace kelvara::cli

@@ -91,14 +91,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::set<std::string> own{"settings", "write"};
     for (const TrackOption& option : kTrackOptions)
         own.insert(option.name);
-    auto parsed = parseSynthArguments(args, own, {"bin-width", "nsel", "select", "error", "svg"});
+    auto parsed
+        = parseSynthArguments(args, {.ownOptions = own, .unused = {"bin-width", "nsel", "select", "error", "svg"}});
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usageError("tracks", *reason, err);
     SynthArguments& arguments = std::get<SynthArguments>(parsed);
-    const auto model = trackCountModel(arguments.own);
+    const auto model = trackCountModel(arguments.options);
     if (const auto* reason = std::get_if<std::string>(&model))
         return usageError("tracks", *reason, err);
-    return simulate(std::get<TrackCountModel>(model), arguments.request, arguments.own, out, err);
+    return simulate(std::get<TrackCountModel>(model), arguments.request, arguments.options, out, err);
 }
 
 const CommandRegistration registration("tracks",

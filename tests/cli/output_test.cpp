@@ -1,4 +1,5 @@
 // Every subcommand's output must reach its destination: what cannot be written is a failure.
+// A malformed command line gets the same one line from every subcommand.
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
@@ -36,6 +37,21 @@ const std::string kDemo = joinPath(programFolder(), "pop-207.zir");
 INSTANTIATE_TEST_SUITE_P(Commands, UnwritableOutputTest,
     testing::Values(OutputCase{"stats", kDemo}, OutputCase{"stats", kDemo + " --table"}, OutputCase{"synth", ""},
         OutputCase{"compare", kDemo}));
+
+class MalformedCommandLineTest : public testing::TestWithParam<CliFailure> {};
+
+TEST_P(MalformedCommandLineTest, GivesOneUsageLine)
+{
+    expectFailure(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MalformedCommandLineTest,
+    testing::Values(CliFailure{"replay", "", 2, "kelvara-cli replay: give exactly one script file"},
+        CliFailure{"replay", "a.replay b.replay", 2, "kelvara-cli replay: give exactly one script file"},
+        CliFailure{"replay", "--speed 2 a.replay", 2, "kelvara-cli replay: unknown option --speed"},
+        CliFailure{"elevation", "--rows 3 hills.csv", 2, "kelvara-cli elevation: unknown option --rows"},
+        CliFailure{"stats", "--table", 2, "kelvara-cli stats: give exactly one sample file"},
+        CliFailure{"synth", "--select", 2, "kelvara-cli synth: option --select needs a value"}));
 
 }  // namespace
 }  // namespace kelvara

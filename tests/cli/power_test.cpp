@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PowerFailures,
         CliFailure{"power", "--against-prof 0,1,2,3,4,5,6 --sizes 0,20", 2,
             "kelvara-cli power: --sizes must hold whole numbers from 1 to 1000"},
         CliFailure{"power", "--against-prof 0,1,2,3,4,5,6 --select 20", 2, "kelvara-cli power: --select has no meaning here"},
+        CliFailure{"power", "--against-prof 0,1,2,3,4,x,6", 2,
+            "kelvara-cli power: --against-prof holds a value that is not a number: \"x\""},
+        CliFailure{"power", "--layers 11 --against-prof 0,1,2,3,4,5,6", 2,
+            "kelvara-cli power: the second scenario: --prof needs 11 values for --layers 11, got 7"},
+        CliFailure{"power", "--against-elev 0,10,20,30,40,50,60 --against-elev 0,1,2,3,4,5,6", 2,
+            "kelvara-cli power: option --against-elev given twice"},
         CliFailure{"power", "--against /nonexistent.zir", 1,
             "Error occurred while trying to load file: /nonexistent.zir , please retry or check the file."}));
 
