@@ -11,6 +11,7 @@ out=$(realpath -m "$2")
 rm -rf "$out" && mkdir -p "$out/replay" "$out/app-tests" "$out/cli" "$out/files/plots"
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 cli="$build/src/kelvara-cli"
+tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 
 for script in docs/*.replay; do
     (cd docs && "$cli" replay "$(basename "$script")") >"$out/replay/$(basename "$script" .replay).jsonl" 2>&1 || true
@@ -23,8 +24,11 @@ grep -E '^\$cli ' README.md | sed -e 's/ *#.*$//' -e 's/^\$cli //' | while read 
     [[ $example == replay* ]] && continue
     number=$((number + 1))
     example=${example//\/tmp/$out/files}
-    # OUT itself is written as "OUT", so that snapshots taken into two folders compare equal.
-    { echo "\$ kelvara-cli $example"; eval "\"$cli\" $example" 2>&1; echo "exit $?"; } | sed "s|$out|OUT|g" \
+    { echo "\$ kelvara-cli $example"; eval "\"$cli\" $example" 2>&1; echo "exit $?"; } \
         >"$out/cli/$(printf '%02d' "$number").txt" || true
 done
+# The build folder, OUT and the build's source tree are written as BUILD, OUT and TREE, so that
+# snapshots taken from two checkouts or into two folders compare equal.
+find "$out" -type f \( -name '*.jsonl' -o -name '*.txt' \) \
+    -exec sed -i -e "s|$build|BUILD|g" -e "s|$out|OUT|g" -e "s|$tree|TREE|g" {} +
 echo "outputs of $(ls "$out"/*/ | wc -l) runs in $out"

@@ -65,12 +65,7 @@ void ComparisonForm::setCaption(const std::string& label, const std::string& tex
 
 void ComparisonForm::update(const SynthesisModel& model, const SharedState& shared)
 {
-    if (!m_summaryInputs || m_summaryInputs->sample != shared.sample || m_summaryInputs->settings != shared.settings
-        || m_summaryInputs->constants != shared.constants) {
-        m_summary = shared.sample.Ngrain > 0 ? summarizeAges(shared.sample, shared.settings, shared.constants)
-                                             : AgeSummary{};
-        m_summaryInputs = SummaryInputs{shared.sample, shared.settings, shared.constants};
-    }
+    m_summary = shared.ageSummary;
     const std::vector<double> measured = comparableAges(shared);
     // Before the first synthesis the working set holds no ages of a sample yet.
     const std::span<const double> workingSet

@@ -43,15 +43,6 @@ public:
 private:
     void setCaption(const std::string& label, const std::string& text);
 
-    // The summary depends on the measured sample alone; it is kept until the sample, the settings
-    // or the constants change, as its dispersion interval takes milliseconds and a drag updates
-    // the window at every step.
-    struct SummaryInputs {
-        MeasuredData sample;
-        Settings settings;
-        AgeConstants constants;
-    };
-    std::optional<SummaryInputs> m_summaryInputs;
     AgeSummary m_summary;
     std::optional<TwoSampleTests> m_tests;
     bool m_current = false;

@@ -79,24 +79,24 @@ AgeAxis MainForm::ageAxis() const
 
 // The recalculation chain: each step runs the next.
 
-void MainForm::Redraw_Elev()
+void MainForm::recalculateFromElevation()
 {
-    kelvara::Redraw_Elev(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
+    Redraw_Elev(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
     ringHoveredNode("pictElev");
-    Redraw_Profile();
+    recalculateFromProfile();
 }
 
-void MainForm::Redraw_Profile()
+void MainForm::recalculateFromProfile()
 {
-    kelvara::Redraw_Profile(model, shared.switches, surfaces.pictElev.width(), surfaces.pictProf);
+    Redraw_Profile(model, shared.switches, surfaces.pictElev.width(), surfaces.pictProf);
     ringHoveredNode("pictProf");
-    SYNTHETIZE();
+    recalculateFromSynthesis();
 }
 
-void MainForm::SYNTHETIZE()
+void MainForm::recalculateFromSynthesis()
 {
     dropEnvelope();
-    kelvara::SYNTHETIZE(model, ageAxis());
+    SYNTHETIZE(model, ageAxis());
     refreshTrackCountOutputs(*this);
     BARplot();
 }
@@ -111,7 +111,7 @@ void MainForm::BARplot()
     setCaption("lblSynSD", captions.lblSynSD);
     setCaption("lblSynSkew", captions.lblSynSkew);
     setCaption("lblSynKurt", captions.lblSynKurt);
-    RETHATIplot();
+    redrawPearsonPlot();
 }
 
 void MainForm::drawHistogram()
@@ -124,7 +124,7 @@ void MainForm::drawHistogram()
         drawEnvelopeBands(histogram, envelope->bars, surfaces.pictDist);
 }
 
-void MainForm::RETHATIplot()
+void MainForm::redrawPearsonPlot()
 {
     std::optional<PearsonSample> synthetic;
     if (model.synthesized) {
@@ -135,7 +135,7 @@ void MainForm::RETHATIplot()
     std::optional<PearsonSample> measured;
     if (shared.statistics.drawMeasuredPoint)
         measured = PearsonSample{*shared.statistics.MeasSkew, *shared.statistics.MeasKurt};
-    kelvara::RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping, envelopeCloud(),
+    RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping, envelopeCloud(),
                          simulatedPearsonSample(*this));
     updateComparison();
 }
@@ -153,16 +153,16 @@ void MainForm::refreshComparison()
         comparison.update(model, shared);
 }
 
-void MainForm::DrawElevScales()
+void MainForm::drawElevationScales()
 {
-    kelvara::DrawElevScales(caption("lblMAXelev"), surfaces.pictElev.width(), surfaces.pictProf.height(),
+    DrawElevScales(caption("lblMAXelev"), surfaces.pictElev.width(), surfaces.pictProf.height(),
                             surfaces.pictElevHoriBar, surfaces.pictProfVert);
 }
 
 void MainForm::redrawModel()
 {
     dropEnvelope();
-    DrawElevScales();
+    drawElevationScales();
     // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
     static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
@@ -172,7 +172,7 @@ void MainForm::redrawModel()
         ringHoveredNode(plot);
     labels.at("lblClickHere").visible = !model.synthesized;
     if (model.synthesized) {
-        SYNTHETIZE();
+        recalculateFromSynthesis();
         return;
     }
     // Before its first synthesis the window shows no synthetic sample, as after start-up.
@@ -182,7 +182,7 @@ void MainForm::redrawModel()
     labels.at("lblBARside") = mainWindowLabels().at("lblBARside");
     for (const char* label : {"lblSynN", "lblSynMean", "lblSynSD", "lblSynSkew", "lblSynKurt"})
         setCaption(label, "");
-    RETHATIplot();
+    redrawPearsonPlot();
 }
 
 void MainForm::showMeasuredStatistics()

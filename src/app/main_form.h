@@ -124,7 +124,7 @@ public:
     void applyMeasuredSample(SampleLoad load, const std::string& path, const std::string& kind);
     void redrawModel();
     // Draws the Pearson plot again with the samples as they stand.
-    void redrawPearsonPlot() { RETHATIplot(); }
+    void redrawPearsonPlot();
 
     [[nodiscard]] const Surface* surface(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> surfaceNames() const;
@@ -193,16 +193,17 @@ private:
     [[nodiscard]] std::string dataFolder() const;
     void applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind);
 
-    // The recalculation chain, each step running the rest.
-    void Redraw_Elev();
-    void Redraw_Profile();
-    void SYNTHETIZE();
+    // The recalculation chain, each step running the rest: Redraw_Elev, Redraw_Profile,
+    // SYNTHETIZE, BARplot and RETHATIplot of the plots and the model, with what the window adds
+    // (rings, captions, the comparison window).
+    void recalculateFromElevation();
+    void recalculateFromProfile();
+    void recalculateFromSynthesis();
     void BARplot();
     // The bars of the histogram's tables as they stand, with the measured sample and the envelope
     // behind them when they are shown.
     void drawHistogram();
-    void RETHATIplot();
-    void DrawElevScales();
+    void drawElevationScales();
     void showMeasuredStatistics();
     void showAgeSummary();
     void redrawMeasuredBars();
@@ -215,7 +216,8 @@ private:
     bool openElevationFile(const std::string& path);
     bool openDataFile(const std::string& path);
     bool importFile(const std::string& kind, const std::string& path);
-    bool loadElevationFile(const std::string& path);
+    // Reads an elevation file and puts it in place, or shows why it cannot; false then.
+    bool readElevationFile(const std::string& path);
 
     // Scenarios and File ▸ Recent Files.
     void openScenarioItem();

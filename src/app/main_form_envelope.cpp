@@ -59,7 +59,7 @@ bool MainForm::showEnvelope(Envelope result, std::uint64_t inputs)
     envelope = std::move(result);
     showEnvelopeCaptions();
     drawHistogram();
-    RETHATIplot();
+    redrawPearsonPlot();
     return true;
 }
 
@@ -93,7 +93,7 @@ void MainForm::clearEnvelope()
     if (!dropEnvelope())
         return;
     drawHistogram();
-    RETHATIplot();
+    redrawPearsonPlot();
 }
 
 void MainForm::showEnvelopeCaptions()

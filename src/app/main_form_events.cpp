@@ -24,7 +24,7 @@ void MainForm::mouseDown(const std::string& target, double x, double y, int butt
         } else if (button == 1) {
             model.ElevClickX = static_cast<float>(x);
             model.ElevClickY = static_cast<float>(y);
-            Redraw_Elev();
+            recalculateFromElevation();
         }
     } else if (target == "pictProf") {
         if (button == 2) {
@@ -33,7 +33,7 @@ void MainForm::mouseDown(const std::string& target, double x, double y, int butt
             model.ProfClickX = static_cast<float>(x);
             model.ProfClickY = static_cast<float>(y);
             labels.at("lblClickHere").visible = false;
-            Redraw_Profile();
+            recalculateFromProfile();
             showProfilePopups();
         }
     } else if ((target == "pictDist" || target == "form") && button == 2) {
@@ -174,13 +174,13 @@ void MainForm::applyOptions(const OptionsApplied& applied)
     shared.switches.ShowHorizLines = applied.showHorizLines ? 1 : 0;
     shared.switches.ShowFreqDist = applied.showFreqDist ? 1 : 0;
     shared.switches.ShowMeasuredBars = applied.showMeasuredBars ? 1 : 0;
-    DrawElevScales();
+    drawElevationScales();
     // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
     static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
-    Redraw_Elev();
-    Redraw_Profile();
-    SYNTHETIZE();
+    recalculateFromElevation();
+    recalculateFromProfile();
+    recalculateFromSynthesis();
 }
 
 }  // namespace kelvara

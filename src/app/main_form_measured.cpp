@@ -19,8 +19,9 @@ MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary)
 
 void MainForm::showAgeSummary()
 {
-    const MeasuredAgeCaptions captions
-        = measuredAgeCaptions(summarizeAges(shared.sample, shared.settings, shared.constants));
+    shared.ageSummary = shared.sample.Ngrain > 0 ? summarizeAges(shared.sample, shared.settings, shared.constants)
+                                                 : AgeSummary{};
+    const MeasuredAgeCaptions captions = measuredAgeCaptions(shared.ageSummary);
     setCaption("lblDATcentral", captions.lblDATcentral);
     setCaption("lblDATpooled", captions.lblDATpooled);
 }

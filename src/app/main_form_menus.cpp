@@ -125,8 +125,8 @@ void MainForm::fileItem(const std::string& caption)
 bool MainForm::openElevationFile(const std::string& path)
 {
     shared.FilePath = path;
-    const bool loaded = loadElevationFile(path);
-    Redraw_Elev();
+    const bool loaded = readElevationFile(path);
+    recalculateFromElevation();
     return loaded;
 }
 
@@ -139,7 +139,7 @@ bool MainForm::openDataFile(const std::string& path)
     else
         host.showMessage(withReason(loadErrorMessage(path, kCordleafTitle), load.error()));
     showMeasuredStatistics();
-    RETHATIplot();
+    redrawPearsonPlot();
     return load.ok();
 }
 
@@ -167,7 +167,7 @@ void MainForm::applyMeasuredSample(SampleLoad load, const std::string& path, con
 {
     applySampleLoad(std::move(load), path, kind);
     showMeasuredStatistics();
-    RETHATIplot();
+    redrawPearsonPlot();
 }
 
 void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind)
@@ -185,11 +185,11 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const s
     setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
 }
 
-bool MainForm::loadElevationFile(const std::string& path)
+bool MainForm::readElevationFile(const std::string& path)
 {
     ElevationFile loaded = shared.elevation;
     if (const auto failure
-        = kelvara::loadElevationFile(loaded, path, surfaces.pictElev.width(), surfaces.pictElev.height())) {
+        = loadElevationFile(loaded, path, surfaces.pictElev.width(), surfaces.pictElev.height())) {
         host.showMessage(withReason(failure->message, failure->error));
         return false;
     }
@@ -204,7 +204,7 @@ void MainForm::applyElevationFile(ElevationFile elevation, const std::string& pa
     setCaption("lblELEVfile", shared.elevation.fileTitle);
     setCaption("lblMAXelev", shared.elevation.maxCaption);
     setCaption("lblMAXelev2", shared.elevation.maxCaption);
-    DrawElevScales();
+    drawElevationScales();
 }
 
 void MainForm::resolutionItem(int index)
@@ -214,10 +214,8 @@ void MainForm::resolutionItem(int index)
         placeUnusedNodesOnCurve(model.ProfNode, model.sevenLayers);
     }
     model.sevenLayers = index == 0;
-    auto& items = menus[1].items;
-    items[0].checked = model.sevenLayers;
-    items[1].checked = !model.sevenLayers;
-    Redraw_Elev();
+    checkResolution(menus, model.sevenLayers);
+    recalculateFromElevation();
 }
 
 void MainForm::helpItem(int index)

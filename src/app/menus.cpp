@@ -20,6 +20,16 @@ MenuItem checkable(std::string caption)
 
 }  // namespace
 
+void checkResolution(std::vector<MenuItem>& menus, bool sevenLayers)
+{
+    for (MenuItem& menu : menus) {
+        if (menu.caption != "Resolution")
+            continue;
+        for (MenuItem& layers : menu.items)
+            layers.checked = (layers.caption == "7 layers") == sevenLayers;
+    }
+}
+
 std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths)
 {
     if (paths.empty())

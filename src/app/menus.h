@@ -19,6 +19,9 @@ struct MenuItem {
 // "Analysis", "Help".
 [[nodiscard]] std::vector<MenuItem> mainWindowMenus();
 
+// Checks "7 layers" or "11 layers" in the Resolution menu of the menu bar.
+void checkResolution(std::vector<MenuItem>& menus, bool sevenLayers);
+
 // The items of File ▸ Recent Files: one per path, captioned with its displayText, or a disabled
 // "(empty)" when there is none. An item stands for the entry at its place in the list.
 [[nodiscard]] std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths);

@@ -116,8 +116,7 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
     model.ElevNode[0] = scenario.elevNodeX;
     model.ProfNode[0] = scenario.profNodeX;
     model.sevenLayers = scenario.sevenLayers;
-    form.menus[1].items[0].checked = scenario.sevenLayers;
-    form.menus[1].items[1].checked = !scenario.sevenLayers;
+    checkResolution(form.menus, scenario.sevenLayers);
     model.ElevClickX = scenario.ElevClickX;
     model.ElevClickY = scenario.ElevClickY;
     model.ProfClickX = scenario.ProfClickX;

@@ -4,6 +4,7 @@
 
 #include "data/age_equation.h"
 #include "data/measured_data.h"
+#include "data/age_summary.h"
 #include "data/measured_statistics.h"
 #include "data/settings.h"
 #include "elevation/elevation_file.h"
@@ -22,6 +23,8 @@ struct SharedState {
     Settings settings;
     MeasuredData sample;
     MeasuredStatistics statistics;
+    // The central and pooled ages of the sample, computed with its statistics, once per load.
+    AgeSummary ageSummary;
     // The hypsometry of the loaded elevation file, the highest elevation so far and its captions.
     ElevationFile elevation;
     DisplaySwitches switches;

@@ -40,18 +40,17 @@ void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
 
 void MainForm::formLoad()
 {
-    loadElevationFile(shared.FilePath);
+    readElevationFile(shared.FilePath);
     windowHeight = layout::kWindowHeight;
     surfaces = makePlotSurfaces();
     mapping = RethatiMapping{};
     setDefaultModel(model);
-    menus[1].items[0].checked = true;
-    menus[1].items[1].checked = false;
-    DrawElevScales();
+    checkResolution(menus, true);
+    drawElevationScales();
     drawNodeCurve(surfaces.pictElev, model.ElevNode, false, colors::kBlack);
     drawNodeCurve(surfaces.pictProf, model.ProfNode, false, colors::kBlack);
     drawHypsometry(shared.elevation.hypsometry, shared.switches.ShowFreqDist, surfaces.pictElev);
-    RETHATIplot();
+    redrawPearsonPlot();
 }
 
 void MainForm::loadSettingsFile()

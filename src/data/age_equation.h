@@ -15,8 +15,6 @@ struct AgeConstants {
     double IsotopeRatio = 0.0072527;
     // Thermal-neutron fission cross-section of 235U, cm².
     double SigmaF = 5.802e-22;
-
-    bool operator==(const AgeConstants&) const = default;
 };
 
 // The fission-track age equation of one sample: zeta calibration for glass codes 1 to 6,
