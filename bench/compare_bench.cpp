@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/two_sample_tests.h"
 #include "data/central_age.h"
 #include "model/inverse_normal.h"
-#include "model/two_sample_tests.h"
 #include "platform/random.h"
 #include "plots/cdf_plot.h"
 #include "plots/radial_plot.h"

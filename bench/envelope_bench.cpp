@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "analysis/power_curve.h"
 #include "model/envelope.h"
 #include "model/nodes.h"
-#include "model/power_curve.h"
 #include "model/synthesize.h"
 #include "plots/histogram_bands.h"
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "analysis/two_sample_tests.h"
 #include "app/controls.h"
 #include "data/age_summary.h"
 #include "model/synthesis_model.h"
-#include "model/two_sample_tests.h"
 #include "plots/surface.h"
 
 namespace kelvara {

@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "analysis/power_curve.h"
 #include "app/main_form.h"
-#include "model/power_curve.h"
 
 namespace kelvara {
 

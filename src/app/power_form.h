@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/power_curve.h"
+#include "analysis/power_curve.h"
 #include "platform/random.h"
 #include "plots/power_plot.h"
 #include "plots/surface.h"

@@ -2,6 +2,7 @@
 // Kolmogorov–Smirnov and Kuiper tests, with the comparison plots as SVG on request.
 #include <nlohmann/json.hpp>
 
+#include "analysis/two_sample_tests.h"
 #include "cli/command.h"
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
@@ -10,7 +11,6 @@
 #include "data/age_summary.h"
 #include "data/measured_ages.h"
 #include "model/synthetic_statistics.h"
-#include "model/two_sample_tests.h"
 #include "plots/cdf_plot.h"
 #include "plots/measured_histogram.h"
 #include "plots/radial_plot.h"

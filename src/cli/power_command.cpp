@@ -2,11 +2,11 @@
 // synthetic sample from a second scenario or from a measured sample.
 #include <nlohmann/json.hpp>
 
+#include "analysis/power_curve.h"
 #include "cli/command.h"
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
 #include "data/age_summary.h"
-#include "model/power_curve.h"
 
 namespace kelvara::cli {
 namespace {

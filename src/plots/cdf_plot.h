@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "model/two_sample_tests.h"
+#include "analysis/two_sample_tests.h"
 #include "plots/surface.h"
 
 namespace kelvara {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/power_curve.h"
+#include "analysis/power_curve.h"
 #include "plots/surface.h"
 
 namespace kelvara {

@@ -1,4 +1,4 @@
-#include "model/two_sample_tests.h"
+#include "analysis/two_sample_tests.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include <numeric>
 
-#include "model/power_curve.h"
+#include "analysis/power_curve.h"
+#include "analysis/two_sample_tests.h"
 #include "model/random_noise.h"
-#include "model/two_sample_tests.h"
 
 namespace kelvara {
 namespace {

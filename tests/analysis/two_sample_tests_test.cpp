@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "model/two_sample_tests.h"
+#include "analysis/two_sample_tests.h"
 
 namespace kelvara {
 namespace {

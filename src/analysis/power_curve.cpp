@@ -1,10 +1,10 @@
-#include "model/power_curve.h"
+#include "analysis/power_curve.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/two_sample_tests.h"
 #include "model/random_noise.h"
-#include "model/two_sample_tests.h"
 
 namespace kelvara {
 namespace {
