@@ -8,6 +8,7 @@
 
 #include "app/comparison_form.h"
 #include "app/controls.h"
+#include "app/help_window.h"
 #include "app/menus.h"
 #include "app/options_form.h"
 #include "app/picture_renderer.h"
@@ -36,12 +37,6 @@ struct MeasuredAgeCaptions {
     std::string lblDATpooled;
 };
 [[nodiscard]] MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary);
-
-// The help window: one text that each help command replaces.
-struct HelpWindow {
-    bool visible = false;
-    std::string text;
-};
 
 // The main window without a toolkit: every caption, control state, menu check and plot, and the
 // handlers of its events. It talks to the desktop only through the Host; a view shows its state

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <cmath>
 
-#include "app/main_form.h"
+#include "app/comparison_form.h"
 #include "desktop/form_widgets.h"
 #include "desktop/plot_widget.h"
 #include "plots/comparison_layout.h"
@@ -23,17 +23,18 @@ Geometry plotPlace(const std::string& name)
 
 }  // namespace
 
-ComparisonWindow::ComparisonWindow(MainForm& form, QWidget* parent) : QWidget(parent, Qt::Window), m_form(form)
+ComparisonWindow::ComparisonWindow(ComparisonForm& comparison, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_comparison(comparison)
 {
     setObjectName(QStringLiteral("frmComparison"));
     setWindowTitle(QStringLiteral("Kelvara -- Comparison with Data File"));
     setAutoFillBackground(true);
-    for (const Surface* surface : {&form.comparison.radial, &form.comparison.cdf}) {
+    for (const Surface* surface : {&comparison.radial, &comparison.cdf}) {
         auto* plot = new PlotWidget(*surface, this);
         plot->setObjectName(QString::fromStdString(surface->name()));
         m_plots[surface->name()] = plot;
     }
-    for (const auto& [name, label] : form.comparison.labels) {
+    for (const auto& [name, label] : comparison.labels) {
         auto* widget = new FormLabel(QString::fromStdString(name), this);
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_labels[name] = widget;
@@ -48,12 +49,12 @@ void ComparisonWindow::setScale(double scale)
 
 void ComparisonWindow::sync()
 {
-    if (!m_form.comparison.visible) {
+    if (!m_comparison.visible) {
         if (isVisible())
             hide();
         return;
     }
-    for (const auto& [name, label] : m_form.comparison.labels) {
+    for (const auto& [name, label] : m_comparison.labels) {
         FormLabel& widget = *m_labels.at(name);
         widget.setGeometry(m_mapping.toPixels({label.left, label.top, label.width, label.height}));
         widget.showLabel(label, font());
@@ -89,8 +90,8 @@ void ComparisonWindow::layOut()
 
 void ComparisonWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_form.comparison.visible) {
-        m_form.closeComparison();
+    if (m_comparison.visible) {
+        m_comparison.visible = false;
         emit formChanged();
     }
     event->accept();

@@ -8,8 +8,8 @@
 
 namespace kelvara {
 
+class ComparisonForm;
 class FormLabel;
-class MainForm;
 class PlotWidget;
 
 // The comparison window over the form's ComparisonForm: the radial plot and the cumulative
@@ -18,7 +18,7 @@ class PlotWidget;
 class ComparisonWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ComparisonWindow(MainForm& form, QWidget* parent = nullptr);
+    explicit ComparisonWindow(ComparisonForm& comparison, QWidget* parent = nullptr);
 
     // Shows the form's comparison state: visibility, captions and the repainted plots.
     void sync();
@@ -39,7 +39,7 @@ protected:
 private:
     void layOut();
 
-    MainForm& m_form;
+    ComparisonForm& m_comparison;
     TwipsMapping m_mapping;
     std::map<std::string, PlotWidget*> m_plots;
     std::map<std::string, FormLabel*> m_labels;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/main_form.h"
+#include "app/help_window.h"
 #include "desktop/qt_host.h"
 
 namespace kelvara {
@@ -17,7 +17,7 @@ constexpr int kTextWidthInCharacters = 60;
 
 }  // namespace
 
-HelpView::HelpView(MainForm& form, QWidget* parent) : QWidget(parent, Qt::Window), m_form(form)
+HelpView::HelpView(HelpWindow& help, QWidget* parent) : QWidget(parent, Qt::Window), m_help(help)
 {
     setObjectName(QStringLiteral("frmHelp_1"));
     setWindowTitle(QStringLiteral("Help"));
@@ -37,12 +37,12 @@ HelpView::HelpView(MainForm& form, QWidget* parent) : QWidget(parent, Qt::Window
 
 void HelpView::sync()
 {
-    if (!m_form.help.visible) {
+    if (!m_help.visible) {
         if (isVisible())
             hide();
         return;
     }
-    const QString text = displayText(m_form.help.text).trimmed();
+    const QString text = displayText(m_help.text).trimmed();
     if (m_text->text() != text) {
         m_text->setText(text);
         adjustSize();
@@ -66,8 +66,8 @@ void HelpView::closeEvent(QCloseEvent* event)
 
 void HelpView::pressClose()
 {
-    if (m_form.help.visible) {
-        m_form.closeHelp();
+    if (m_help.visible) {
+        m_help.visible = false;
         emit formChanged();
     }
     hide();

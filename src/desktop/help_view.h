@@ -6,14 +6,14 @@ class QLabel;
 
 namespace kelvara {
 
-class MainForm;
+struct HelpWindow;
 
 // The non-modal help window: one label with the form's help text and a "Close" button. There
 // is one window; a further help command replaces its text.
 class HelpView : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpView(MainForm& form, QWidget* parent = nullptr);
+    explicit HelpView(HelpWindow& help, QWidget* parent = nullptr);
 
     // Shows the form's help text, or hides the window when the form's help is closed.
     void sync();
@@ -32,7 +32,7 @@ protected:
 private:
     void pressClose();
 
-    MainForm& m_form;
+    HelpWindow& m_help;
     QLabel* m_text;
 };
 

@@ -67,8 +67,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     setCentralWidget(m_canvas);
     m_menus = new MenuBarBinding(*menuBar(), form.menus);
     m_options = new OptionsDialog(form, this);
-    m_help = new HelpView(form, this);
-    m_comparison = new ComparisonWindow(form, this);
+    m_help = new HelpView(form.help, this);
+    m_comparison = new ComparisonWindow(form.comparison, this);
     m_comparison->setScale(initialScale(*m_comparison, kComparisonWindowWidth, kComparisonWindowHeight));
     m_power = new PowerWindow(form, this);
 
