@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "app/json_line.h"
 #include "app/power_actions.h"
@@ -67,107 +68,138 @@ void ReplaySession::ensureStarted()
 
 std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
 {
+    using Handler = std::string (ReplaySession::*)(const std::vector<std::string>&);
+    // The events of a script and their handlers; each gets the words of its line.
+    static const std::map<std::string, Handler> handlers{{"start", &ReplaySession::runStart},
+        {"dialog", &ReplaySession::runDialog}, {"click", &ReplaySession::runClick},
+        {"drag", &ReplaySession::runMove}, {"hover", &ReplaySession::runMove}, {"menu", &ReplaySession::runMenu},
+        {"options", &ReplaySession::runOptions}, {"check", &ReplaySession::runCheck},
+        {"text", &ReplaySession::runText}, {"press", &ReplaySession::runPress}, {"help", &ReplaySession::runHelp},
+        {"power", &ReplaySession::runPower}, {"dump", &ReplaySession::runDump}};
     const std::vector<std::string>& words = line.words;
-    const std::string& event = words[0];
-    const std::size_t arguments = words.size() - 1;
-    const auto resolve = [&](const std::string& path) {
-        return std::filesystem::path(path).is_absolute() ? path : joinPath(m_scriptFolder, path);
-    };
+    const auto handler = handlers.find(words[0]);
+    if (handler == handlers.end())
+        return "unknown event " + words[0];
+    // Every event but these two starts the program first, as a user's first action would.
+    if (words[0] != "start" && words[0] != "dialog")
+        ensureStarted();
+    m_out = &out;
+    return (this->*handler->second)(words);
+}
 
-    if (event == "start") {
-        if (m_started)
-            return "start may come only once, before the other events";
-        if (arguments > 2)
-            return "start takes [APPDIR] [DATAFILE]";
-        m_started = true;
-        form.startUp(arguments >= 1 ? resolve(words[1]) : programFolder(), arguments == 2 ? resolve(words[2]) : "");
-        return {};
-    }
-    if (event == "dialog") {
-        if (arguments != 1)
-            return "dialog takes PATH or cancel";
-        host.queueDialogAnswer(words[1] == "cancel" ? "" : resolve(words[1]));
-        return {};
-    }
-    ensureStarted();
-    if (event == "click") {
-        static const std::map<std::string, bool> targets{
-            {"pictElev", true}, {"pictProf", true}, {"pictDist", true}, {"form", true}};
-        if (arguments < 3 || arguments > 4 || !targets.contains(words[1]))
-            return "click takes pictElev|pictProf|pictDist|form X Y [left|right]";
-        const auto x = parseNumber(words[2]);
-        const auto y = parseNumber(words[3]);
-        const std::string button = arguments == 4 ? words[4] : "left";
-        if (!x || !y || (button != "left" && button != "right"))
-            return "click takes numbers X Y and the button left or right";
-        form.mouseDown(words[1], *x, *y, button == "left" ? 1 : 2);
-        if (words[1] == "form" && button == "left")
-            form.formClick();
-        return {};
-    }
-    if (event == "drag" || event == "hover") {
-        if (arguments != 3 || (words[1] != "pictElev" && words[1] != "pictProf"))
-            return event + " takes pictElev|pictProf X Y";
-        const auto x = parseNumber(words[2]);
-        const auto y = parseNumber(words[3]);
-        if (!x || !y)
-            return event + " takes numbers X Y";
-        // A drag is a move with the left button held since the last click on that picture; a
-        // hover is a move without a button.
-        if (event == "hover")
-            form.mouseHover(words[1], *x, *y);
-        else if (!form.mouseMove(words[1], *x, *y))
-            m_ignored.push_back("drag " + words[1]);
-        return {};
-    }
-    if (event == "menu") {
-        if (arguments < 1)
-            return "menu takes the captions of an item";
-        const std::vector<std::string> captions(words.begin() + 1, words.end());
-        if (!form.chooseMenu(captions))
-            m_ignored.push_back("menu " + captions.back());
-        return {};
-    }
-    if (event == "options")
-        return runOptions(words);
-    if (event == "check") {
-        if (arguments != 2 || (words[2] != "0" && words[2] != "1"))
-            return "check takes chkRandom|chkAddErr 0|1";
-        if (!form.setChecked(words[1], words[2] == "1"))
-            m_ignored.push_back(words[1]);
-        return {};
-    }
-    if (event == "text") {
-        if (arguments != 2)
-            return "text takes txtNrandSel|txtExtrPois|txtEnvRuns VALUE";
-        if (!form.setText(words[1], unquote(words[2])))
-            m_ignored.push_back(words[1]);
-        return {};
-    }
-    if (event == "press") {
-        if (arguments != 1)
-            return "press takes a button name";
-        if (!form.press(words[1]))
-            m_ignored.push_back(words[1]);
-        return {};
-    }
-    if (event == "help") {
-        if (arguments != 1 || words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '3')
-            return "help takes 0|1|2|3";
-        static const char* const captions[] = {"Scope of the Program", "Color Key", "Online Explanation and Download",
-                                               "Thanks"};
-        form.chooseMenu({"Help", captions[words[1][0] - '0']});
-        return {};
-    }
-    if (event == "power")
-        return runPower(words);
-    if (event == "dump") {
-        if (arguments > 1 || (arguments == 1 && words[1] != "surfaces"))
-            return "dump takes [surfaces]";
-        dump(out, arguments == 1);
-        return {};
-    }
-    return "unknown event " + event;
+std::string ReplaySession::resolve(const std::string& path) const
+{
+    return std::filesystem::path(path).is_absolute() ? path : joinPath(m_scriptFolder, path);
+}
+
+std::string ReplaySession::runStart(const std::vector<std::string>& words)
+{
+    const std::size_t arguments = words.size() - 1;
+    if (m_started)
+        return "start may come only once, before the other events";
+    if (arguments > 2)
+        return "start takes [APPDIR] [DATAFILE]";
+    m_started = true;
+    form.startUp(arguments >= 1 ? resolve(words[1]) : programFolder(), arguments == 2 ? resolve(words[2]) : "");
+    return {};
+}
+
+std::string ReplaySession::runDialog(const std::vector<std::string>& words)
+{
+    if (words.size() != 2)
+        return "dialog takes PATH or cancel";
+    host.queueDialogAnswer(words[1] == "cancel" ? "" : resolve(words[1]));
+    return {};
+}
+
+std::string ReplaySession::runClick(const std::vector<std::string>& words)
+{
+    static const std::set<std::string> targets{"pictElev", "pictProf", "pictDist", "form"};
+    const std::size_t arguments = words.size() - 1;
+    if (arguments < 3 || arguments > 4 || !targets.contains(words[1]))
+        return "click takes pictElev|pictProf|pictDist|form X Y [left|right]";
+    const auto x = parseNumber(words[2]);
+    const auto y = parseNumber(words[3]);
+    const std::string button = arguments == 4 ? words[4] : "left";
+    if (!x || !y || (button != "left" && button != "right"))
+        return "click takes numbers X Y and the button left or right";
+    form.mouseDown(words[1], *x, *y, button == "left" ? 1 : 2);
+    if (words[1] == "form" && button == "left")
+        form.formClick();
+    return {};
+}
+
+// A drag is a move with the left button held since the last click on that picture; a hover is a
+// move without a button.
+std::string ReplaySession::runMove(const std::vector<std::string>& words)
+{
+    const std::string& event = words[0];
+    if (words.size() != 4 || (words[1] != "pictElev" && words[1] != "pictProf"))
+        return event + " takes pictElev|pictProf X Y";
+    const auto x = parseNumber(words[2]);
+    const auto y = parseNumber(words[3]);
+    if (!x || !y)
+        return event + " takes numbers X Y";
+    if (event == "hover")
+        form.mouseHover(words[1], *x, *y);
+    else if (!form.mouseMove(words[1], *x, *y))
+        m_ignored.push_back("drag " + words[1]);
+    return {};
+}
+
+std::string ReplaySession::runMenu(const std::vector<std::string>& words)
+{
+    if (words.size() < 2)
+        return "menu takes the captions of an item";
+    const std::vector<std::string> captions(words.begin() + 1, words.end());
+    if (!form.chooseMenu(captions))
+        m_ignored.push_back("menu " + captions.back());
+    return {};
+}
+
+std::string ReplaySession::runCheck(const std::vector<std::string>& words)
+{
+    if (words.size() != 3 || (words[2] != "0" && words[2] != "1"))
+        return "check takes chkRandom|chkAddErr 0|1";
+    if (!form.setChecked(words[1], words[2] == "1"))
+        m_ignored.push_back(words[1]);
+    return {};
+}
+
+std::string ReplaySession::runText(const std::vector<std::string>& words)
+{
+    if (words.size() != 3)
+        return "text takes txtNrandSel|txtExtrPois|txtEnvRuns VALUE";
+    if (!form.setText(words[1], unquote(words[2])))
+        m_ignored.push_back(words[1]);
+    return {};
+}
+
+std::string ReplaySession::runPress(const std::vector<std::string>& words)
+{
+    if (words.size() != 2)
+        return "press takes a button name";
+    if (!form.press(words[1]))
+        m_ignored.push_back(words[1]);
+    return {};
+}
+
+std::string ReplaySession::runHelp(const std::vector<std::string>& words)
+{
+    if (words.size() != 2 || words[1].size() != 1 || words[1][0] < '0' || words[1][0] > '3')
+        return "help takes 0|1|2|3";
+    static const char* const captions[] = {"Scope of the Program", "Color Key", "Online Explanation and Download",
+                                           "Thanks"};
+    form.chooseMenu({"Help", captions[words[1][0] - '0']});
+    return {};
+}
+
+std::string ReplaySession::runDump(const std::vector<std::string>& words)
+{
+    if (words.size() > 2 || (words.size() == 2 && words[1] != "surfaces"))
+        return "dump takes [surfaces]";
+    dump(*m_out, words.size() == 2);
+    return {};
 }
 
 std::string ReplaySession::runOptions(const std::vector<std::string>& words)

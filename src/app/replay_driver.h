@@ -29,7 +29,20 @@ public:
     SvgPictureRenderer pictures;
 
 private:
+    // Runs one line by the handler of its event; "" or why the line is malformed.
     [[nodiscard]] std::string runLine(const ReplayLine& line, std::ostream& out);
+    // A path of the script, taken from the script's folder when it is relative.
+    [[nodiscard]] std::string resolve(const std::string& path) const;
+    [[nodiscard]] std::string runStart(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runDialog(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runClick(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runMove(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runMenu(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runCheck(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runText(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runPress(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runHelp(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runDump(const std::vector<std::string>& words);
     [[nodiscard]] std::string runOptions(const std::vector<std::string>& words);
     // The power window's controls: its two choices of the second sample, the runs box,
     // "Calculate" and "Close".
@@ -38,6 +51,8 @@ private:
     void dump(std::ostream& out, bool withSurfaces);
 
     std::string m_scriptFolder;
+    // Where the running script's dumps go.
+    std::ostream* m_out = nullptr;
     bool m_started = false;
     std::vector<std::string> m_ignored;
     std::size_t m_messagesDumped = 0;
