@@ -1,10 +1,8 @@
 #include <array>
 #include <cmath>
-#include <variant>
 
 #include "app/main_form.h"
 #include "app/track_count_actions.h"
-#include "model/input_limits.h"
 #include "model/degradation.h"
 #include "model/working_set.h"
 #include "platform/numbers.h"

@@ -41,7 +41,8 @@ std::variant<AgePool, std::string> againstScenario(const SynthRequest& first, Op
 // The measured sample's single-grain ages, drawn as they are: they carry their own errors.
 std::optional<AgePool> measuredScenario(const std::string& path, Options& options, std::ostream& err)
 {
-    auto input = readSampleInput(path, options.value("kind").value_or(sampleKindOf(path)), options.value("settings"), err);
+    auto input
+        = readSampleInput(path, options.value("kind").value_or(sampleKindOf(path)), options.value("settings"), err);
     if (!input)
         return std::nullopt;
     auto ages = datedAges(*input, err);

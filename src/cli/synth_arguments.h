@@ -20,9 +20,8 @@ struct SynthArguments {
 
 // What a subcommand takes besides the synth options.
 struct ArgumentRules {
-    // Its own options that take a value, and its switches (names without the leading "--").
+    // Its own options, each taking a value (names without the leading "--").
     std::set<std::string> ownOptions{};
-    std::set<std::string> flags{};
     // Synth options it has no use for: refused with a reason.
     std::set<std::string> unused{};
     // Whether it takes positional arguments (files); else one is refused.

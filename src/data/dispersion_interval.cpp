@@ -79,8 +79,14 @@ class ProfileLikelihood {
 public:
     explicit ProfileLikelihood(std::span<const TrackCounts> grains)
     {
-        for (const TrackCounts& grain : grains)
-            shares_.push_back({grain.ns + grain.ni, grain.ns / (grain.ns + grain.ni)});
+        double tracks = 0;
+        double spontaneous = 0;
+        for (const TrackCounts& grain : grains) {
+            const Share& share = shares_.emplace_back(Share{grain.ns + grain.ni, grain.ns / (grain.ns + grain.ni)});
+            tracks += share.m;
+            spontaneous += share.m * share.y;
+        }
+        pooled_ = spontaneous / tracks;
     }
 
     // Minus the log-likelihood at σ, maximised over η within ten standard errors of the
@@ -100,14 +106,7 @@ private:
     // Σwy / Σw and 1 / √Σw at σ, with the weights taken at the pooled share.
     std::pair<double, double> weightedMean(double sigma) const
     {
-        double tracks = 0;
-        double spontaneous = 0;
-        for (const Share& share : shares_) {
-            tracks += share.m;
-            spontaneous += share.m * share.y;
-        }
-        const double pooled = spontaneous / tracks;
-        const double binomial = pooled * (1 - pooled);
+        const double binomial = pooled_ * (1 - pooled_);
         double weights = 0;
         double weightedShares = 0;
         for (const Share& share : shares_) {
@@ -119,6 +118,8 @@ private:
     }
 
     std::vector<Share> shares_;
+    // Σmy / Σm, the share at which the weights of weightedMean are taken.
+    double pooled_ = 0;
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "model/working_set.h"
 #include "model/synthesize.h"
 
 #include <cmath>
 
 #include "model/layout.h"
 #include "model/nodes.h"
+#include "model/working_set.h"
 
 namespace kelvara {
 namespace {
