@@ -10,16 +10,16 @@ namespace {
 // painting. With the red bars the histogram is drawn twice.
 void dragMove(benchmark::State& state, const char* target, bool measuredBars)
 {
-    kelvara::SharedState shared;
+    kelvara::Workspace workspace;
     kelvara::RecordingHost host;
-    kelvara::MainForm form(shared, host);
+    kelvara::MainForm form(workspace, host);
     form.startUp(kelvara::programFolder());
-    shared.switches.ShowMeasuredBars = measuredBars ? 1 : 0;
+    workspace.switches.ShowMeasuredBars = measuredBars ? 1 : 0;
     form.mouseDown(target, 1400, 1100, 1);
     double x = 400;
     for (auto _ : state) {
         form.mouseMove(target, x, 1100);
-        benchmark::DoNotOptimize(form.model.SyntAge);
+        benchmark::DoNotOptimize(form.workspace.model.SyntAge);
         x = x < 2400 ? x + 7 : 400;
     }
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
-#include "app/shared_state.h"
+#include "app/workspace.h"
 #include "platform/paths.h"
 #include "platform/recording_host.h"
 #include "plots/svg_writer.h"
@@ -15,9 +15,9 @@ using namespace kelvara;
 // A started window after one click, with the comparison window open (every plot drawn) or
 // opened once and closed again.
 struct SynthesizedWindow {
-    SharedState shared;
+    Workspace workspace;
     RecordingHost host;
-    MainForm form{shared, host};
+    MainForm form{workspace, host};
 
     explicit SynthesizedWindow(bool comparisonOpen = true)
     {
@@ -52,7 +52,7 @@ void updateComparison(benchmark::State& state)
 {
     SynthesizedWindow window;
     for (auto _ : state) {
-        window.form.comparison.update(window.form.model, window.shared);
+        window.form.comparison.update(window.workspace);
         benchmark::DoNotOptimize(window.form.comparison.radial.operations().data());
     }
 }

@@ -1,6 +1,6 @@
 #include "app/comparison_form.h"
 
-#include "app/shared_state.h"
+#include "app/workspace.h"
 #include "plots/cdf_plot.h"
 #include "plots/comparison_layout.h"
 #include "plots/radial_plot.h"
@@ -41,9 +41,9 @@ LabelMap comparisonLabels()
 }
 
 // The measured ages when the sample has any, else nothing.
-std::vector<double> comparableAges(const SharedState& shared)
+std::vector<double> comparableAges(const Workspace& workspace)
 {
-    return shared.sample.Ngrain > 0 ? measuredAges(shared.sample) : std::vector<double>{};
+    return workspace.sample.Ngrain > 0 ? measuredAges(workspace.sample) : std::vector<double>{};
 }
 
 }  // namespace
@@ -63,10 +63,11 @@ void ComparisonForm::setCaption(const std::string& label, const std::string& tex
     labels.at(label).caption = text;
 }
 
-void ComparisonForm::update(const SynthesisModel& model, const SharedState& shared)
+void ComparisonForm::update(const Workspace& workspace)
 {
-    m_summary = shared.ageSummary;
-    const std::vector<double> measured = comparableAges(shared);
+    const SynthesisModel& model = workspace.model;
+    m_summary = workspace.ageSummary;
+    const std::vector<double> measured = comparableAges(workspace);
     // Before the first synthesis the working set holds no ages of a sample yet.
     const std::span<const double> workingSet
         = model.synthesized ? workingSetAges(model) : std::span<const double>{};
@@ -74,7 +75,7 @@ void ComparisonForm::update(const SynthesisModel& model, const SharedState& shar
 
     const std::optional<double> syntheticMean
         = model.synthesized ? CALCnumbersSYNT(model).statistics.SynMean : std::nullopt;
-    drawRadialPlot(countedGrains(shared.sample), m_summary.central, syntheticMean, shared.constants.LambdaD, radial);
+    drawRadialPlot(countedGrains(workspace.sample), m_summary.central, syntheticMean, workspace.constants.LambdaD, radial);
     drawCdfPlot(workingSet, measured, m_tests, cdf);
 
     const AgeSummaryCaptions ages = ageSummaryCaptions(m_summary);

@@ -11,7 +11,7 @@
 
 namespace kelvara {
 
-struct SharedState;
+class Workspace;
 
 // The comparison window without a toolkit: the radial plot of the measured grains and the
 // cumulative distributions of the working set and the measured ages side by side, over a panel
@@ -22,9 +22,9 @@ class ComparisonForm {
 public:
     ComparisonForm();
 
-    // Redraws the pictures and refills the captions from the synthesis and the measured sample
-    // (whose ages CALCnumbersDAT has computed); they are current from then on.
-    void update(const SynthesisModel& model, const SharedState& shared);
+    // Redraws the pictures and refills the captions from the workspace's synthesis and measured
+    // sample (whose ages CALCnumbersDAT has computed); they are current from then on.
+    void update(const Workspace& workspace);
     void markOutOfDate() { m_current = false; }
     // False until the first update and after each markOutOfDate.
     [[nodiscard]] bool current() const { return m_current; }

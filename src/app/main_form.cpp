@@ -1,28 +1,14 @@
 #include "app/main_form.h"
 
 #include "app/track_count_actions.h"
-
-#include <cmath>
-
 #include "app/envelope_controls.h"
-#include "data/load_messages.h"
-#include "data/age_summary.h"
-#include "data/measured_ages.h"
-#include "elevation/elevation_plot.h"
-#include "elevation/elevation_scales.h"
-#include "plots/envelope_plot.h"
-#include "plots/measured_histogram.h"
-#include "plots/profile_plot.h"
-#include "model/nodes.h"
-#include "model/synthetic_statistics.h"
 #include "platform/numbers.h"
 
 namespace kelvara {
 
-MainForm::MainForm(SharedState& sharedState, Host& desktop)
-    : shared(sharedState),
+MainForm::MainForm(Workspace& document, Host& desktop)
+    : workspace(document),
       host(desktop),
-      surfaces(makePlotSurfaces()),
       controls(mainWindowControls()),
       labels(mainWindowLabels()),
       menus(mainWindowMenus()),
@@ -34,9 +20,9 @@ MainForm::MainForm(SharedState& sharedState, Host& desktop)
 
 const Surface* MainForm::surface(const std::string& name) const
 {
-    for (const Surface* candidate : {&surfaces.pictElev, &surfaces.pictElevHoriBar, &surfaces.pictProf,
-                                     &surfaces.pictProfVert, &surfaces.pictDist, &surfaces.pictVertBar,
-                                     &surfaces.pictRethati, &comparison.radial, &comparison.cdf, &power.surface})
+    for (const Surface* candidate : {&plots.surfaces.pictElev, &plots.surfaces.pictElevHoriBar, &plots.surfaces.pictProf,
+                                     &plots.surfaces.pictProfVert, &plots.surfaces.pictDist, &plots.surfaces.pictVertBar,
+                                     &plots.surfaces.pictRethati, &comparison.radial, &comparison.cdf, &power.surface})
         if (candidate->name() == name)
             return candidate;
     return nullptr;
@@ -72,72 +58,48 @@ void MainForm::enable(const std::string& name, bool enabled)
         labels.at(name).enabled = enabled;
 }
 
-AgeAxis MainForm::ageAxis() const
+void MainForm::recalculateFrom(ChainStep step)
 {
-    return AgeAxis{captionValue("lblFTyoung"), captionValue("lblFTold")};
+    ChainHooks hooks;
+    hooks.simulated = simulatedPearsonSample(*this);
+    hooks.after = [this](ChainStep done) {
+        if (done == ChainStep::Elevation)
+            ringHoveredNode("pictElev");
+        else if (done == ChainStep::Profile)
+            ringHoveredNode("pictProf");
+        else if (done == ChainStep::Synthesis)
+            refreshTrackCountOutputs(*this);
+        else if (done == ChainStep::Pearson)
+            updateComparison();
+    };
+    recalculate(workspace, plots, step, hooks);
+    showEnvelopeCaptions();
+    showPlotCaptions();
 }
 
-// The recalculation chain: each step runs the next.
-
-void MainForm::recalculateFromElevation()
+void MainForm::showPlotCaptions()
 {
-    Redraw_Elev(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
-    ringHoveredNode("pictElev");
-    recalculateFromProfile();
+    labels.at("lblBARside") = plots.lblBARside;
+    setCaption("lblSynN", plots.synthetic.lblSynN);
+    setCaption("lblSynMean", plots.synthetic.lblSynMean);
+    setCaption("lblSynSD", plots.synthetic.lblSynSD);
+    setCaption("lblSynSkew", plots.synthetic.lblSynSkew);
+    setCaption("lblSynKurt", plots.synthetic.lblSynKurt);
 }
 
-void MainForm::recalculateFromProfile()
+void MainForm::showAxisCaptions()
 {
-    Redraw_Profile(model, shared.switches, surfaces.pictElev.width(), surfaces.pictProf);
-    ringHoveredNode("pictProf");
-    recalculateFromSynthesis();
-}
-
-void MainForm::recalculateFromSynthesis()
-{
-    dropEnvelope();
-    SYNTHETIZE(model, ageAxis());
-    refreshTrackCountOutputs(*this);
-    BARplot();
-}
-
-void MainForm::BARplot()
-{
-    countBars(histogram, model, ageAxis(), shared.settings.BarWidth);
-    drawHistogram();
-    const SyntheticCaptions captions = CALCnumbersSYNT(model).captions;
-    setCaption("lblSynN", captions.lblSynN);
-    setCaption("lblSynMean", captions.lblSynMean);
-    setCaption("lblSynSD", captions.lblSynSD);
-    setCaption("lblSynSkew", captions.lblSynSkew);
-    setCaption("lblSynKurt", captions.lblSynKurt);
-    redrawPearsonPlot();
-}
-
-void MainForm::drawHistogram()
-{
-    const std::vector<double> measured
-        = shared.switches.ShowMeasuredBars == 1 ? measuredAges(shared.sample) : std::vector<double>{};
-    drawBarsWithMeasured(histogram, {measured, model.Nsel}, ageAxis(), shared.settings.BarWidth, surfaces.pictDist,
-                         surfaces.pictVertBar, loadedPlotPlaces().pictVertBar, labels.at("lblBARside"));
-    if (envelope)
-        drawEnvelopeBands(histogram, envelope->bars, surfaces.pictDist);
+    for (const char* label : {"lblFTyoung", "lblFTyoung2"})
+        setCaption(label, workspace.axes.young);
+    for (const char* label : {"lblFTold", "lblFTold2"})
+        setCaption(label, workspace.axes.old);
+    for (const char* label : {"lblMAXelev", "lblMAXelev2"})
+        setCaption(label, workspace.axes.maxElevation);
 }
 
 void MainForm::redrawPearsonPlot()
 {
-    std::optional<PearsonSample> synthetic;
-    if (model.synthesized) {
-        const SyntheticStatistics statistics = CALCnumbersSYNT(model).statistics;
-        if (statistics.SynSkew && statistics.SynKurt)
-            synthetic = PearsonSample{*statistics.SynSkew, *statistics.SynKurt};
-    }
-    std::optional<PearsonSample> measured;
-    if (shared.statistics.drawMeasuredPoint)
-        measured = PearsonSample{*shared.statistics.MeasSkew, *shared.statistics.MeasKurt};
-    RETHATIplot(surfaces.pictRethati, synthetic, measured, mapping, envelopeCloud(),
-                         simulatedPearsonSample(*this));
-    updateComparison();
+    recalculateFrom(ChainStep::Pearson);
 }
 
 void MainForm::updateComparison()
@@ -150,45 +112,30 @@ void MainForm::updateComparison()
 void MainForm::refreshComparison()
 {
     if (!comparison.current())
-        comparison.update(model, shared);
-}
-
-void MainForm::drawElevationScales()
-{
-    DrawElevScales(caption("lblMAXelev"), surfaces.pictElev.width(), surfaces.pictProf.height(),
-                            surfaces.pictElevHoriBar, surfaces.pictProfVert);
+        comparison.update(workspace);
 }
 
 void MainForm::redrawModel()
 {
+    showAxisCaptions();
     dropEnvelope();
-    drawElevationScales();
-    // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
-    static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),
-                                      surfaces.pictElev.width(), surfaces.pictElev.height()));
-    drawElevationPlot(model, shared.elevation.hypsometry, shared.switches, surfaces.pictElev);
-    drawProfilePlot(model, shared.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel, surfaces.pictProf);
+    drawModel(workspace, plots);
     for (const char* plot : {"pictElev", "pictProf"})
         ringHoveredNode(plot);
-    labels.at("lblClickHere").visible = !model.synthesized;
-    if (model.synthesized) {
-        recalculateFromSynthesis();
+    labels.at("lblClickHere").visible = !workspace.model.synthesized;
+    if (workspace.model.synthesized) {
+        recalculateFrom(ChainStep::Synthesis);
         return;
     }
     // Before its first synthesis the window shows no synthetic sample, as after start-up.
-    histogram = Histogram{};
-    surfaces.pictDist.cls();
-    surfaces.pictVertBar.cls();
-    labels.at("lblBARside") = mainWindowLabels().at("lblBARside");
-    for (const char* label : {"lblSynN", "lblSynMean", "lblSynSD", "lblSynSkew", "lblSynKurt"})
-        setCaption(label, "");
-    redrawPearsonPlot();
+    clearSynthesisPlots(plots);
+    recalculateFrom(ChainStep::Pearson);
 }
 
 void MainForm::showMeasuredStatistics()
 {
-    shared.statistics = CALCnumbersDAT(shared.sample, shared.settings, shared.constants);
-    const MeasuredCaptions& captions = shared.statistics.captions;
+    workspace.computeMeasuredStatistics();
+    const MeasuredCaptions& captions = workspace.statistics.captions;
     setCaption("lblDATn", captions.lblDATn);
     setCaption("lblDATmean", captions.lblDATmean);
     setCaption("lblDATsd", captions.lblDATsd);

@@ -14,17 +14,12 @@
 #include "app/picture_renderer.h"
 #include "app/power_form.h"
 #include "app/recent_files.h"
-#include "app/shared_state.h"
+#include "app/synthesis_pipeline.h"
 #include "app/track_count_panel.h"
+#include "app/workspace.h"
 #include "data/sample_load.h"
 #include "model/envelope.h"
-#include "model/synthesize.h"
-#include "model/synthesis_model.h"
 #include "platform/host.h"
-#include "platform/random.h"
-#include "plots/histogram.h"
-#include "plots/pearson_plot.h"
-#include "plots/plot_surfaces.h"
 
 namespace kelvara {
 
@@ -39,11 +34,12 @@ struct MeasuredAgeCaptions {
 [[nodiscard]] MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary);
 
 // The main window without a toolkit: every caption, control state, menu check and plot, and the
-// handlers of its events. It talks to the desktop only through the Host; a view shows its state
-// after each event and forwards the user's events to it.
+// handlers of its events, which change the workspace through its operations and redraw the plots
+// through the recalculation chain. It talks to the desktop only through the Host; a view shows its
+// state after each event and forwards the user's events to it.
 class MainForm {
 public:
-    MainForm(SharedState& shared, Host& host);
+    MainForm(Workspace& workspace, Host& host);
 
     // The start-up sequence: program folder, default elevation file, window load, age axis,
     // switches and constants, settings file, default data file, measured statistics.
@@ -62,7 +58,7 @@ public:
     // The pointer rests at x, y (twips of the target) with no button held. Over "pictElev" or
     // "pictProf" the node that a left click there would move gets a ring on its plot (no node in
     // a gap between the bands: no ring); every redraw of that plot draws the ring again where the
-    // node then stands, until the pointer moves on. Changes neither the model nor the clicks.
+    // node then stands, until the pointer moves on. Changes neither the workspace.model nor the clicks.
     std::optional<int> mouseHover(const std::string& target, double x, double y);
     // The pointer left the plot: the ring goes.
     void mouseLeave();
@@ -113,8 +109,8 @@ public:
 
     // Reopening a scenario: puts an elevation file or a measured sample that has been read in
     // place as the File menu does (kind "cl", "gra" or "ftz" as in sample_file_kind.h), and
-    // redraws every plot from the model, captions and switches as they stand, without applying
-    // the remembered clicks; once the model has been synthesized the synthesis chain runs too.
+    // redraws every plot from the workspace.model, captions and switches as they stand, without applying
+    // the remembered clicks; once the workspace.model has been synthesized the synthesis chain runs too.
     void applyElevationFile(ElevationFile elevation, const std::string& path);
     void applyMeasuredSample(SampleLoad load, const std::string& path, const std::string& kind);
     void redrawModel();
@@ -125,12 +121,9 @@ public:
     [[nodiscard]] std::vector<std::string> surfaceNames() const;
     [[nodiscard]] std::string caption(const std::string& label) const;
 
-    SharedState& shared;
+    Workspace& workspace;
     Host& host;
-    SynthesisModel model;
-    PlotSurfaces surfaces;
-    Histogram histogram;
-    RethatiMapping mapping;
+    MainPlots plots;
     ControlMap controls;
     LabelMap labels;
     std::vector<MenuItem> menus;
@@ -144,23 +137,14 @@ public:
     double windowHeight;
     std::string windowCaption = "Kelvara -- version 1.A";
     bool exitRequested = false;
-    UniformGenerator generator;
-    // The files loaded last, for saving a scenario; empty until a load succeeds.
-    std::string elevationFilePath;
-    std::string dataFilePath;
-    std::string dataFileKind;
-    // File ▸ Recent Files; written to shared.RecentFilesPath whenever it changes.
+    // File ▸ Recent Files; written to workspace.RecentFilesPath whenever it changes.
     RecentFiles recentFiles;
-    // The envelope shown on the histogram, the Pearson plot and the rows of its ranges; it goes
-    // away with any change of the model, the age axis, the bin width, the measured grain count or
-    // the degradation it repeats.
-    std::optional<Envelope> envelope;
     // The track-count simulation's panel and the power-curve window.
     TrackCountPanel tracks;
     PowerForm power;
 
 private:
-    // The left press on a model plot that the pointer's moves continue, with the x applied last.
+    // The left press on a workspace.model plot that the pointer's moves continue, with the x applied last.
     struct Press {
         std::string target;
         double x = 0;
@@ -169,14 +153,14 @@ private:
     std::optional<Press> m_press;
     void notePress(const std::string& target, double x, double y, int button);
 
-    // Where the pointer rests over a model plot (y as a click stores it), and the ring drawn there.
+    // Where the pointer rests over a workspace.model plot (y as a click stores it), and the ring drawn there.
     struct Hover {
         std::string target;
         float y = 0;
     };
     std::optional<Hover> m_hover;
     std::optional<CircleOp> m_ring;
-    // The node a left click at height y of a model plot moves in the resolution as it stands.
+    // The node a left click at height y of a workspace.model plot moves in the resolution as it stands.
     [[nodiscard]] std::optional<int> nodeUnder(const std::string& target, double y) const;
     // Rings the hovered node again once `redrawn` has been drawn from scratch.
     void ringHoveredNode(const std::string& redrawn);
@@ -188,22 +172,16 @@ private:
     [[nodiscard]] std::string dataFolder() const;
     void applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind);
 
-    // The recalculation chain, each step running the rest: Redraw_Elev, Redraw_Profile,
-    // SYNTHETIZE, BARplot and RETHATIplot of the plots and the model, with what the window adds
-    // (rings, captions, the comparison window).
-    void recalculateFromElevation();
-    void recalculateFromProfile();
-    void recalculateFromSynthesis();
-    void BARplot();
-    // The bars of the histogram's tables as they stand, with the measured sample and the envelope
-    // behind them when they are shown.
-    void drawHistogram();
-    void drawElevationScales();
+    // The recalculation chain from one step on, with what the window adds after each step (rings,
+    // the track-count outputs, captions, the comparison window).
+    void recalculateFrom(ChainStep step);
+    // The pipeline's captions on the window's labels.
+    void showPlotCaptions();
+    void showAxisCaptions();
     void showMeasuredStatistics();
     void showAgeSummary();
     void redrawMeasuredBars();
     void applyOptions(const OptionsApplied& applied);
-    [[nodiscard]] AgeAxis ageAxis() const;
 
     void fileItem(const std::string& caption);
     void importItem(int index);
@@ -240,13 +218,10 @@ private:
     // Forgets the envelope and takes it off the plots, which otherwise stay as they are.
     void clearEnvelope();
     void showEnvelopeCaptions();
-    [[nodiscard]] std::span<const RunMoments> envelopeCloud() const;
     void showProfilePopups();
     void setCaption(const std::string& label, const std::string& text);
     void enable(const std::string& name, bool enabled);
     [[nodiscard]] double captionValue(const std::string& label) const;
-
-    std::uint64_t m_envelopeInputs = 0;
 };
 
 }  // namespace kelvara

@@ -12,7 +12,7 @@ namespace kelvara {
 
 std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
 {
-    if (!model.synthesized) {
+    if (!workspace.model.synthesized) {
         host.showMessage(Message{"There is no synthetic sample yet: click on the elevation plot first.", "Kelvara",
                                  MessageIcon::Exclamation});
         return std::nullopt;
@@ -25,9 +25,9 @@ std::optional<MainForm::EnvelopeJob> MainForm::makeEnvelopeJob()
     auto degradation = bandDegradation(controls.at("chkRandom").checked, controls.at("chkAddErr").checked);
     if (!degradation)
         return std::nullopt;
-    return EnvelopeJob{histogramEnvelopeRequest(model, std::move(*degradation), std::get<int>(runs), kEnvelopeSeed,
-                                                ageAxis(), shared.settings.BarWidth),
-                       m_envelopeInputs};
+    return EnvelopeJob{histogramEnvelopeRequest(workspace.model, std::move(*degradation), std::get<int>(runs), kEnvelopeSeed,
+                                                workspace.ageAxis(), workspace.settings.BarWidth),
+                       workspace.envelopeInputs()};
 }
 
 std::optional<Degradation> MainForm::bandDegradation(bool select, bool addError)
@@ -54,12 +54,9 @@ std::optional<Degradation> MainForm::bandDegradation(bool select, bool addError)
 
 bool MainForm::showEnvelope(Envelope result, std::uint64_t inputs)
 {
-    if (inputs != m_envelopeInputs)
+    if (!workspace.keepEnvelope(std::move(result), inputs))
         return false;
-    envelope = std::move(result);
-    showEnvelopeCaptions();
-    drawHistogram();
-    redrawPearsonPlot();
+    recalculateFrom(ChainStep::Histogram);
     return true;
 }
 
@@ -80,10 +77,8 @@ void MainForm::enableEnvelope()
 
 bool MainForm::dropEnvelope()
 {
-    ++m_envelopeInputs;
-    if (!envelope)
+    if (!workspace.dropEnvelope())
         return false;
-    envelope.reset();
     showEnvelopeCaptions();
     return true;
 }
@@ -92,21 +87,16 @@ void MainForm::clearEnvelope()
 {
     if (!dropEnvelope())
         return;
-    drawHistogram();
-    redrawPearsonPlot();
+    recalculateFrom(ChainStep::Histogram);
 }
 
 void MainForm::showEnvelopeCaptions()
 {
+    const Envelope* envelope = workspace.envelope();
     const EnvelopeCaptions captions = envelope ? envelopeCaptions(*envelope) : EnvelopeCaptions{};
     setCaption("lblEnvMean", captions.lblEnvMean);
     setCaption("lblEnvSkew", captions.lblEnvSkew);
     setCaption("lblEnvKurt", captions.lblEnvKurt);
-}
-
-std::span<const RunMoments> MainForm::envelopeCloud() const
-{
-    return envelope ? std::span<const RunMoments>(envelope->cloud) : std::span<const RunMoments>();
 }
 
 }  // namespace kelvara

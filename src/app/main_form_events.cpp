@@ -20,18 +20,16 @@ void MainForm::mouseDown(const std::string& target, double x, double y, int butt
         if (button == 2) {
             openOptions();
         } else if (button == 1) {
-            model.ElevClickX = static_cast<float>(x);
-            model.ElevClickY = static_cast<float>(y);
-            recalculateFromElevation();
+            workspace.applyElevationClick(x, y);
+            recalculateFrom(ChainStep::Elevation);
         }
     } else if (target == "pictProf") {
         if (button == 2) {
             openOptions();
         } else if (button == 1) {
-            model.ProfClickX = static_cast<float>(x);
-            model.ProfClickY = static_cast<float>(y);
+            workspace.applyProfileClick(x, y);
             labels.at("lblClickHere").visible = false;
-            recalculateFromProfile();
+            recalculateFrom(ChainStep::Profile);
             showProfilePopups();
         }
     } else if ((target == "pictDist" || target == "form") && button == 2) {
@@ -42,15 +40,15 @@ void MainForm::mouseDown(const std::string& target, double x, double y, int butt
 // The age and elevation of the click, or of the node where the clamp put it instead.
 void MainForm::showProfilePopups()
 {
-    double x = model.ProfClickX;
-    double y = model.ProfClickY;
-    if (const auto node = nodeUnder("pictProf", y); node && model.ProfNode[0][static_cast<std::size_t>(*node)] != x) {
-        x = model.ProfNode[0][static_cast<std::size_t>(*node)];
-        y = model.ProfNode[1][static_cast<std::size_t>(*node)];
+    double x = workspace.model.ProfClickX;
+    double y = workspace.model.ProfClickY;
+    if (const auto node = nodeUnder("pictProf", y); node && workspace.model.ProfNode[0][static_cast<std::size_t>(*node)] != x) {
+        x = workspace.model.ProfNode[0][static_cast<std::size_t>(*node)];
+        y = workspace.model.ProfNode[1][static_cast<std::size_t>(*node)];
     }
-    const double width = surfaces.pictProf.width();
-    const double height = surfaces.pictProf.height();
-    const AgeAxis ages = ageAxis();
+    const double width = plots.surfaces.pictProf.width();
+    const double height = plots.surfaces.pictProf.height();
+    const AgeAxis ages = workspace.ageAxis();
     const double maxElev = captionValue("lblMAXelev2");
     setCaption("lblJustAge", plainText(std::floor(ages.young + (ages.old - ages.young) * x / width)) + " Ma");
     setCaption("lblJustElev", plainText(maxElev - std::floor(maxElev * y / height)) + " m");
@@ -87,8 +85,8 @@ void MainForm::checkBandBox(const std::string& box, bool checked)
     enableEnvelope();
     if (checked)
         return;
-    useRepresentativeSubset(model, workingSetSizeFor(shared.sample.Ngrain, shared.sample.Ngrain > 0));
-    BARplot();
+    workspace.useRepresentativeWorkingSet();
+    recalculateFrom(ChainStep::Bars);
 }
 
 bool MainForm::setText(const std::string& name, const std::string& text)
@@ -117,13 +115,13 @@ bool MainForm::press(const std::string& name)
         // With "Add error" checked too, the drawn grains get their errors at once, as in one
         // run of the envelope.
         if (const auto degradation = bandDegradation(true, controls.at("chkAddErr").checked)) {
-            degrade(model, *degradation, generator);
-            BARplot();
+            workspace.selectRandomGrains(*degradation);
+            recalculateFrom(ChainStep::Bars);
         }
     } else if (name == "cmdCalcOne") {
         if (const auto degradation = bandDegradation(false, true)) {
-            degrade(model, *degradation, generator);
-            BARplot();
+            workspace.addRandomError(*degradation);
+            recalculateFrom(ChainStep::Bars);
         }
     } else if (name == "Command2") {
         calculateEnvelope();
@@ -137,9 +135,9 @@ bool MainForm::press(const std::string& name)
 
 void MainForm::openOptions()
 {
-    options.activate(caption("lblMAXelev"), caption("lblFTold"), caption("lblFTyoung"), shared.settings.BarWidth,
-                     shared.switches.ShowFreqDist == 1, shared.switches.ShowHorizLines == 1,
-                     shared.switches.ShowMeasuredBars == 1);
+    options.activate(caption("lblMAXelev"), caption("lblFTold"), caption("lblFTyoung"), workspace.settings.BarWidth,
+                     workspace.switches.ShowFreqDist == 1, workspace.switches.ShowHorizLines == 1,
+                     workspace.switches.ShowMeasuredBars == 1);
 }
 
 void MainForm::pressOptionsOk()
@@ -162,23 +160,10 @@ void MainForm::pressOptionsCancel()
 
 void MainForm::applyOptions(const OptionsApplied& applied)
 {
-    setCaption("lblFTyoung", applied.youngCaption);
-    setCaption("lblFTyoung2", applied.youngCaption);
-    setCaption("lblFTold", applied.oldCaption);
-    setCaption("lblFTold2", applied.oldCaption);
-    setCaption("lblMAXelev", applied.maxElevCaption);
-    setCaption("lblMAXelev2", applied.maxElevCaption);
-    shared.settings.BarWidth = applied.barWidth;
-    shared.switches.ShowHorizLines = applied.showHorizLines ? 1 : 0;
-    shared.switches.ShowFreqDist = applied.showFreqDist ? 1 : 0;
-    shared.switches.ShowMeasuredBars = applied.showMeasuredBars ? 1 : 0;
-    drawElevationScales();
-    // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
-    static_cast<void>(placeHypsometry(shared.elevation.hypsometry, captionValue("lblMAXelev"),
-                                      surfaces.pictElev.width(), surfaces.pictElev.height()));
-    recalculateFromElevation();
-    recalculateFromProfile();
-    recalculateFromSynthesis();
+    workspace.applyOptions(applied);
+    showAxisCaptions();
+    drawElevationScales(workspace, plots);
+    recalculateFrom(ChainStep::Elevation);
 }
 
 }  // namespace kelvara

@@ -40,12 +40,12 @@ bool MainForm::exportItem(const std::string& caption)
     else if (caption == "Plots as PDF")
         exportPlots("pdf");
     else if (caption == "Synthetic Sample as CSV")
-        exportTable(syntheticSampleCsv(model), "synthetic-sample.csv");
+        exportTable(syntheticSampleCsv(workspace.model), "synthetic-sample.csv");
     else if (caption == "Working Set as CSV")
-        exportTable(workingSetCsv(model), "working-set.csv");
+        exportTable(workingSetCsv(workspace.model), "working-set.csv");
     else if (caption == "Measured Grains as CSV") {
         refreshComparison();
-        exportTable(measuredGrainsCsv(shared.sample, comparison.summary()), measuredTableName(shared.sample.FileTitle));
+        exportTable(measuredGrainsCsv(workspace.sample, comparison.summary()), measuredTableName(workspace.sample.FileTitle));
     } else
         return false;
     return true;

@@ -50,9 +50,9 @@ std::optional<MainForm::Highlight> MainForm::highlight() const
 std::optional<int> MainForm::nodeUnder(const std::string& target, double y) const
 {
     if (target == "pictElev")
-        return nodeOfClick(elevationBands(model.sevenLayers), y, surfaces.pictElev.height());
+        return nodeOfClick(elevationBands(workspace.model.sevenLayers), y, plots.surfaces.pictElev.height());
     if (target == "pictProf")
-        return nodeOfClick(profileBands(model.sevenLayers), y, surfaces.pictProf.height());
+        return nodeOfClick(profileBands(workspace.model.sevenLayers), y, plots.surfaces.pictProf.height());
     return std::nullopt;
 }
 
@@ -62,8 +62,8 @@ void MainForm::ringHoveredNode(const std::string& redrawn)
     if (!ringed || ringed->target != redrawn)
         return;
     const bool elevation = redrawn == "pictElev";
-    Surface& plot = elevation ? surfaces.pictElev : surfaces.pictProf;
-    const NodeArray& nodes = elevation ? model.ElevNode : model.ProfNode;
+    Surface& plot = elevation ? plots.surfaces.pictElev : plots.surfaces.pictProf;
+    const NodeArray& nodes = elevation ? workspace.model.ElevNode : workspace.model.ProfNode;
     const auto node = static_cast<std::size_t>(ringed->node);
     const int pen = plot.drawWidth();
     plot.setDrawWidth(kRingPen);
@@ -75,7 +75,7 @@ void MainForm::ringHoveredNode(const std::string& redrawn)
 void MainForm::eraseRing()
 {
     if (m_hover && m_ring)
-        (m_hover->target == "pictElev" ? surfaces.pictElev : surfaces.pictProf).eraseLastCircle(*m_ring);
+        (m_hover->target == "pictElev" ? plots.surfaces.pictElev : plots.surfaces.pictProf).eraseLastCircle(*m_ring);
     m_ring.reset();
 }
 

@@ -19,9 +19,7 @@ MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary)
 
 void MainForm::showAgeSummary()
 {
-    shared.ageSummary = shared.sample.Ngrain > 0 ? summarizeAges(shared.sample, shared.settings, shared.constants)
-                                                 : AgeSummary{};
-    const MeasuredAgeCaptions captions = measuredAgeCaptions(shared.ageSummary);
+    const MeasuredAgeCaptions captions = measuredAgeCaptions(workspace.ageSummary);
     setCaption("lblDATcentral", captions.lblDATcentral);
     setCaption("lblDATpooled", captions.lblDATpooled);
 }
@@ -29,8 +27,8 @@ void MainForm::showAgeSummary()
 void MainForm::redrawMeasuredBars()
 {
     // The red bars belong to the sample just loaded: the histogram is drawn again for them.
-    if (shared.switches.ShowMeasuredBars == 1 && model.synthesized)
-        BARplot();
+    if (workspace.switches.ShowMeasuredBars == 1 && workspace.model.synthesized)
+        recalculateFrom(ChainStep::Bars);
 }
 
 }  // namespace kelvara

@@ -94,7 +94,7 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
 std::string MainForm::dataFolder() const
 {
     std::error_code error;
-    const std::string fromSettings = shared.settings.DataFolder.toText();
+    const std::string fromSettings = workspace.settings.DataFolder.toText();
     if (!fromSettings.empty() && std::filesystem::is_directory(fromSettings, error))
         return fromSettings;
     const std::string clData = joinPath(homeFolder(), "cl-data");
@@ -112,7 +112,7 @@ void MainForm::fileItem(const std::string& caption)
     } else if (caption == "Save Scenario") {
         saveScenarioItem();
     } else if (caption == "Load Elevation File") {
-        const std::string path = host.openFile({kElevationFilter, 2, shared.AppPath});
+        const std::string path = host.openFile({kElevationFilter, 2, workspace.AppPath});
         if (!path.empty() && openElevationFile(path))
             rememberFile("elevation", path);
     } else if (caption == "Load CL Data File") {
@@ -124,16 +124,16 @@ void MainForm::fileItem(const std::string& caption)
 
 bool MainForm::openElevationFile(const std::string& path)
 {
-    shared.FilePath = path;
+    workspace.FilePath = path;
     const bool loaded = readElevationFile(path);
-    recalculateFromElevation();
+    recalculateFrom(ChainStep::Elevation);
     return loaded;
 }
 
 bool MainForm::openDataFile(const std::string& path)
 {
-    shared.FilePath = path;
-    auto load = OpenDATAfile(path, shared.settings);
+    workspace.FilePath = path;
+    auto load = OpenDATAfile(path, workspace.settings);
     if (load.ok())
         applySampleLoad(std::move(load.value()), path, "cl");
     else
@@ -153,8 +153,8 @@ void MainForm::importItem(int index)
 
 bool MainForm::importFile(const std::string& kind, const std::string& path)
 {
-    shared.FilePath = path;
-    auto load = kind == "gra" ? OpenGrainAgeFile(path, shared.sample.GlassCode) : OpenBinomfitFile(path);
+    workspace.FilePath = path;
+    auto load = kind == "gra" ? OpenGrainAgeFile(path, workspace.sample.GlassCode) : OpenBinomfitFile(path);
     if (!load.ok()) {
         host.showMessage(withReason(loadErrorMessage(path, kProgramTitle), load.error()));
         return false;
@@ -172,24 +172,24 @@ void MainForm::applyMeasuredSample(SampleLoad load, const std::string& path, con
 
 void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const std::string& kind)
 {
-    dataFilePath = path;
-    dataFileKind = kind;
     for (const Message& notice : load.notices)
         host.showMessage(notice);
-    load.settingsChange.applyTo(shared.settings);
-    shared.sample = std::move(load.sample);
-    shared.sample.FileTitle = displayText(fileNameOf(path));
-    useRepresentativeSubset(model, workingSetSizeFor(shared.sample.Ngrain, true));
-    clearEnvelope();
+    load.notices.clear();
+    const bool hadEnvelope = workspace.envelope() != nullptr;
+    static_cast<void>(workspace.replaceSample(std::move(load), path, kind));
+    if (hadEnvelope) {
+        showEnvelopeCaptions();
+        recalculateFrom(ChainStep::Histogram);
+    }
     setCaption("lblDATfile", displayText(path));
-    setCaption("lblDATn", std::to_string(shared.sample.Ngrain));
+    setCaption("lblDATn", std::to_string(workspace.sample.Ngrain));
 }
 
 bool MainForm::readElevationFile(const std::string& path)
 {
-    ElevationFile loaded = shared.elevation;
+    ElevationFile loaded = workspace.elevation;
     if (const auto failure
-        = loadElevationFile(loaded, path, surfaces.pictElev.width(), surfaces.pictElev.height())) {
+        = loadElevationFile(loaded, path, plots.surfaces.pictElev.width(), plots.surfaces.pictElev.height())) {
         host.showMessage(withReason(failure->message, failure->error));
         return false;
     }
@@ -199,23 +199,17 @@ bool MainForm::readElevationFile(const std::string& path)
 
 void MainForm::applyElevationFile(ElevationFile elevation, const std::string& path)
 {
-    shared.elevation = std::move(elevation);
-    elevationFilePath = path;
-    setCaption("lblELEVfile", shared.elevation.fileTitle);
-    setCaption("lblMAXelev", shared.elevation.maxCaption);
-    setCaption("lblMAXelev2", shared.elevation.maxCaption);
-    drawElevationScales();
+    workspace.replaceElevation(std::move(elevation), path);
+    setCaption("lblELEVfile", workspace.elevation.fileTitle);
+    showAxisCaptions();
+    drawElevationScales(workspace, plots);
 }
 
 void MainForm::resolutionItem(int index)
 {
-    if (model.sevenLayers != (index == 0)) {
-        placeUnusedNodesOnCurve(model.ElevNode, model.sevenLayers);
-        placeUnusedNodesOnCurve(model.ProfNode, model.sevenLayers);
-    }
-    model.sevenLayers = index == 0;
-    checkResolution(menus, model.sevenLayers);
-    recalculateFromElevation();
+    workspace.setResolution(index == 0);
+    checkResolution(menus, workspace.model.sevenLayers);
+    recalculateFrom(ChainStep::Elevation);
 }
 
 void MainForm::helpItem(int index)

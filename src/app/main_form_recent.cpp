@@ -70,7 +70,7 @@ void MainForm::openRecentFile(const std::string& path)
 
 void MainForm::loadRecentFiles()
 {
-    recentFiles = readRecentFiles(shared.RecentFilesPath);
+    recentFiles = readRecentFiles(workspace.RecentFilesPath);
     showRecentFiles();
 }
 
@@ -89,8 +89,8 @@ void MainForm::forgetFile(const std::string& path)
 // The list is a convenience: when its file cannot be written, this run still has it.
 void MainForm::keepRecentFiles()
 {
-    if (!shared.RecentFilesPath.empty())
-        static_cast<void>(writeRecentFiles(recentFiles, shared.RecentFilesPath));
+    if (!workspace.RecentFilesPath.empty())
+        static_cast<void>(writeRecentFiles(recentFiles, workspace.RecentFilesPath));
     showRecentFiles();
 }
 

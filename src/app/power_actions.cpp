@@ -65,7 +65,7 @@ void powerAgainstMeasured(MainForm& form)
 
 void powerAgainstScenario(MainForm& form)
 {
-    const std::string path = form.host.openFile({kScenarioFilter, 2, form.shared.AppPath});
+    const std::string path = form.host.openFile({kScenarioFilter, 2, form.workspace.AppPath});
     if (path.empty())
         return;
     const Result<std::string> text = readTextFile(path);
@@ -99,7 +99,7 @@ std::variant<PowerRequest, Message> powerRequest(const MainForm& form)
     if (request.first.ages.empty())
         return refusal("There is no synthetic age distribution yet: click on a plot to start.");
     if (power.scenarioPath.empty()) {
-        request.second = AgePool{measuredAges(form.shared.sample), std::nullopt};
+        request.second = AgePool{measuredAges(form.workspace.sample), std::nullopt};
         if (request.second.ages.empty())
             return refusal("The measured sample has no single-grain ages to draw from.");
     } else {

@@ -41,7 +41,7 @@ const char* dialogKindName(FileDialogKind kind)
 
 }  // namespace
 
-ReplaySession::ReplaySession(std::string scriptFolder) : form(shared, host), m_scriptFolder(std::move(scriptFolder))
+ReplaySession::ReplaySession(std::string scriptFolder) : form(workspace, host), m_scriptFolder(std::move(scriptFolder))
 {
     form.pictureRenderer = &pictures;
 }

@@ -6,7 +6,7 @@
 
 #include "app/main_form.h"
 #include "app/replay_script.h"
-#include "app/shared_state.h"
+#include "app/workspace.h"
 #include "platform/recording_host.h"
 
 namespace kelvara {
@@ -23,7 +23,7 @@ public:
     // to its end or to "Exit", else "line N: why" for the first malformed line.
     [[nodiscard]] std::string run(const std::vector<ReplayLine>& lines, std::ostream& out);
 
-    SharedState shared;
+    Workspace workspace;
     RecordingHost host;
     MainForm form;
     SvgPictureRenderer pictures;

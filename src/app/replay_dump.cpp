@@ -109,7 +109,7 @@ nlohmann::json formJson(const MainForm& form)
     }
     nlohmann::json menus = nlohmann::json::object();
     addMenus(menus, form.menus);
-    const SynthesisModel& model = form.model;
+    const SynthesisModel& model = form.workspace.model;
     const OptionsFields& fields = form.options.fields;
     return {
         {"captions", captions},
@@ -121,7 +121,7 @@ nlohmann::json formJson(const MainForm& form)
          {{"ElevNode", nodesJson(model.ElevNode)}, {"ProfNode", nodesJson(model.ProfNode)},
           {"GrainElev", elements(model.GrainElev, kSyntheticGrains)},
           {"SyntAge", elements(model.SyntAge, kSyntheticGrains)}, {"SelAge", elements(model.SelAge, model.Nsel)},
-          {"Nsel", model.Nsel}, {"Ngrain", form.shared.sample.Ngrain}}},
+          {"Nsel", model.Nsel}, {"Ngrain", form.workspace.sample.Ngrain}}},
         {"options",
          {{"visible", form.options.visible}, {"txtMaxElev", fields.txtMaxElev},
           {"txtMaxFT", fields.txtMaxFT}, {"txtMinFT", fields.txtMinFT}, {"txtBarW", fields.txtBarW},
@@ -131,7 +131,7 @@ nlohmann::json formJson(const MainForm& form)
         {"highlight", highlightJson(form.highlight())},
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
         {"comparison", comparisonJson(form.comparison)},
-        {"envelope", form.envelope ? nlohmann::json(envelopeJson(*form.envelope)) : nlohmann::json(nullptr)},
+        {"envelope", form.workspace.envelope() ? nlohmann::json(envelopeJson(*form.workspace.envelope())) : nlohmann::json(nullptr)},
         {"tracks", trackCountJson(form)},
         {"power", powerJson(form)},
     };

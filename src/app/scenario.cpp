@@ -43,7 +43,7 @@ Message missingFileMessage(const Message& loadMessage, const std::string& path)
 Scenario scenarioOf(const MainForm& form)
 {
     Scenario scenario;
-    const SynthesisModel& model = form.model;
+    const SynthesisModel& model = form.workspace.model;
     scenario.elevNodeX = model.ElevNode[0];
     scenario.profNodeX = model.ProfNode[0];
     scenario.sevenLayers = model.sevenLayers;
@@ -52,16 +52,16 @@ Scenario scenarioOf(const MainForm& form)
     scenario.ProfClickX = model.ProfClickX;
     scenario.ProfClickY = model.ProfClickY;
     scenario.synthesized = model.synthesized;
-    scenario.lblFTyoung = form.caption("lblFTyoung");
-    scenario.lblFTold = form.caption("lblFTold");
-    scenario.lblMAXelev = form.caption("lblMAXelev");
-    scenario.BarWidth = form.shared.settings.BarWidth;
-    scenario.ShowHorizLines = form.shared.switches.ShowHorizLines;
-    scenario.ShowFreqDist = form.shared.switches.ShowFreqDist;
-    scenario.ShowMeasuredBars = form.shared.switches.ShowMeasuredBars;
-    scenario.elevationFile = form.elevationFilePath;
-    scenario.dataFile = form.dataFilePath;
-    scenario.dataKind = form.dataFileKind;
+    scenario.lblFTyoung = form.workspace.axes.young;
+    scenario.lblFTold = form.workspace.axes.old;
+    scenario.lblMAXelev = form.workspace.axes.maxElevation;
+    scenario.BarWidth = form.workspace.settings.BarWidth;
+    scenario.ShowHorizLines = form.workspace.switches.ShowHorizLines;
+    scenario.ShowFreqDist = form.workspace.switches.ShowFreqDist;
+    scenario.ShowMeasuredBars = form.workspace.switches.ShowMeasuredBars;
+    scenario.elevationFile = form.workspace.files.elevation;
+    scenario.dataFile = form.workspace.files.data;
+    scenario.dataKind = form.workspace.files.dataKind;
     for (const char* box : kScenarioBoxes)
         scenario.boxes[box] = form.controls.at(box).text;
     return scenario;
@@ -95,9 +95,9 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
     if (!elevationPath.empty() && isMissing(elevationPath)) {
         missing.push_back(missingFileMessage(elevationLoadMessage(elevationPath), elevationPath));
     } else if (!elevationPath.empty()) {
-        elevation = form.shared.elevation;
-        if (const auto failure = loadElevationFile(*elevation, elevationPath, form.surfaces.pictElev.width(),
-                                                   form.surfaces.pictElev.height()))
+        elevation = form.workspace.elevation;
+        if (const auto failure = loadElevationFile(*elevation, elevationPath, form.plots.surfaces.pictElev.width(),
+                                                   form.plots.surfaces.pictElev.height()))
             return refuseOpen(form, failure->message, failure->error);
     }
     const std::string dataPath = besideScenario(scenario.dataFile, path);
@@ -105,12 +105,12 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
     if (!dataPath.empty() && isMissing(dataPath)) {
         missing.push_back(missingFileMessage(sampleLoadMessage(scenario.dataKind, dataPath), dataPath));
     } else if (!dataPath.empty()) {
-        sample = readSampleFile(scenario.dataKind, dataPath, form.shared.settings, form.shared.sample.GlassCode);
+        sample = readSampleFile(scenario.dataKind, dataPath, form.workspace.settings, form.workspace.sample.GlassCode);
         if (!*sample)
             return refuseOpen(form, sampleLoadMessage(scenario.dataKind, dataPath), sample->error());
     }
 
-    SynthesisModel& model = form.model;
+    SynthesisModel& model = form.workspace.model;
     model.ElevNode = defaultNodeCurve(layout::pictElev);
     model.ProfNode = defaultNodeCurve(layout::pictProf);
     model.ElevNode[0] = scenario.elevNodeX;
@@ -128,16 +128,11 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
         model.SyntAge = {};
         model.SelAge = {};
     }
-    form.shared.settings.BarWidth = scenario.BarWidth;
-    form.shared.switches = DisplaySwitches{scenario.ShowHorizLines, scenario.ShowFreqDist, scenario.ShowMeasuredBars};
+    form.workspace.settings.BarWidth = scenario.BarWidth;
+    form.workspace.switches = DisplaySwitches{scenario.ShowHorizLines, scenario.ShowFreqDist, scenario.ShowMeasuredBars};
     if (elevation)
         form.applyElevationFile(std::move(*elevation), elevationPath);
-    for (const char* label : {"lblFTyoung", "lblFTyoung2"})
-        form.labels.at(label).caption = scenario.lblFTyoung;
-    for (const char* label : {"lblFTold", "lblFTold2"})
-        form.labels.at(label).caption = scenario.lblFTold;
-    for (const char* label : {"lblMAXelev", "lblMAXelev2"})
-        form.labels.at(label).caption = scenario.lblMAXelev;
+    form.workspace.axes = AxisCaptions{scenario.lblFTyoung, scenario.lblFTold, scenario.lblMAXelev};
     if (sample)
         form.applyMeasuredSample(std::move(sample->value()), dataPath, scenario.dataKind);
     for (const auto& [box, text] : scenario.boxes)

@@ -14,54 +14,52 @@ namespace kelvara {
 
 void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
 {
-    shared.AppPath = appPath;
-    shared.ElevFileName = "gurktal.csv";
-    shared.FilePath = joinPath(shared.AppPath, shared.ElevFileName);
+    workspace.AppPath = appPath;
+    workspace.ElevFileName = "gurktal.csv";
+    workspace.FilePath = joinPath(workspace.AppPath, workspace.ElevFileName);
     formLoad();
-    setCaption("lblFTold", "200");
-    setCaption("lblFTold2", caption("lblFTold"));
-    setCaption("lblFTyoung", "100");
-    setCaption("lblFTyoung2", caption("lblFTyoung"));
-    shared.settings.BarWidth = kDefaultBarWidth;
-    shared.switches = DisplaySwitches{};
-    shared.constants = AgeConstants{};
-    shared.FilePath = "Untitled";
-    shared.DatFileName = "Untitled.dat";
+    workspace.axes.old = "200";
+    workspace.axes.young = "100";
+    showAxisCaptions();
+    workspace.settings.BarWidth = kDefaultBarWidth;
+    workspace.switches = DisplaySwitches{};
+    workspace.constants = AgeConstants{};
+    workspace.FilePath = "Untitled";
+    workspace.DatFileName = "Untitled.dat";
     loadSettingsFile();
-    shared.FilePath = dataFile.empty() ? defaultDataFile() : dataFile;
-    auto load = OpenDATAfile(shared.FilePath, shared.settings);
+    workspace.FilePath = dataFile.empty() ? defaultDataFile() : dataFile;
+    auto load = OpenDATAfile(workspace.FilePath, workspace.settings);
     if (load.ok())
-        applySampleLoad(std::move(load.value()), shared.FilePath, "cl");
+        applySampleLoad(std::move(load.value()), workspace.FilePath, "cl");
     else
-        host.showMessage(withReason(loadErrorMessage(shared.FilePath, kCordleafTitle), load.error()));
+        host.showMessage(withReason(loadErrorMessage(workspace.FilePath, kCordleafTitle), load.error()));
     showMeasuredStatistics();
     loadRecentFiles();
 }
 
 void MainForm::formLoad()
 {
-    readElevationFile(shared.FilePath);
+    readElevationFile(workspace.FilePath);
     windowHeight = layout::kWindowHeight;
-    surfaces = makePlotSurfaces();
-    mapping = RethatiMapping{};
-    setDefaultModel(model);
+    plots.surfaces = makePlotSurfaces();
+    setDefaultModel(workspace.model);
     checkResolution(menus, true);
-    drawElevationScales();
-    drawNodeCurve(surfaces.pictElev, model.ElevNode, false, colors::kBlack);
-    drawNodeCurve(surfaces.pictProf, model.ProfNode, false, colors::kBlack);
-    drawHypsometry(shared.elevation.hypsometry, shared.switches.ShowFreqDist, surfaces.pictElev);
+    drawElevationScales(workspace, plots);
+    drawNodeCurve(plots.surfaces.pictElev, workspace.model.ElevNode, false, colors::kBlack);
+    drawNodeCurve(plots.surfaces.pictProf, workspace.model.ProfNode, false, colors::kBlack);
+    drawHypsometry(workspace.elevation.hypsometry, workspace.switches.ShowFreqDist, plots.surfaces.pictElev);
     redrawPearsonPlot();
 }
 
 void MainForm::loadSettingsFile()
 {
-    const std::string path = joinPath(shared.AppPath, "cl-base.set");
+    const std::string path = joinPath(workspace.AppPath, "cl-base.set");
     auto load = OpenSETTINGfile(path);
     if (!load.ok()) {
         host.showMessage(withReason(loadErrorMessage(path, kProgramTitle), load.error()));
         return;
     }
-    shared.settings = std::move(load.value().settings);
+    workspace.settings = std::move(load.value().settings);
     for (const Message& notice : load.value().notices)
         host.showMessage(notice);
 }
@@ -73,7 +71,7 @@ std::string MainForm::defaultDataFile() const
     std::error_code error;
     if (std::filesystem::is_regular_file(inHome, error))
         return inHome;
-    const std::string demo = joinPath(shared.AppPath, "pop-207.zir");
+    const std::string demo = joinPath(workspace.AppPath, "pop-207.zir");
     if (std::filesystem::is_regular_file(demo, error))
         return demo;
     return inHome;

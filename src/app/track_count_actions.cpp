@@ -81,7 +81,7 @@ std::string outcomeText(const MeasuredData& sample)
 
 std::string saveFolder(const MainForm& form)
 {
-    const std::filesystem::path data(form.dataFilePath);
+    const std::filesystem::path data(form.workspace.files.data);
     if (data.has_parent_path())
         return data.parent_path().string();
     const char* home = std::getenv("HOME");
@@ -92,9 +92,9 @@ std::string saveFolder(const MainForm& form)
 
 std::vector<double> syntheticAgePool(const MainForm& form)
 {
-    if (!form.model.synthesized)
+    if (!form.workspace.model.synthesized)
         return {};
-    return std::vector<double>(form.model.SyntAge.begin() + 1, form.model.SyntAge.begin() + 1 + kSyntheticGrains);
+    return std::vector<double>(form.workspace.model.SyntAge.begin() + 1, form.workspace.model.SyntAge.begin() + 1 + kSyntheticGrains);
 }
 
 std::variant<TrackCountModel, Message> trackCountInputs(const MainForm& form)
@@ -148,9 +148,9 @@ void refreshTrackCountOutputs(MainForm& form)
                                       "0.0"));
     const auto inputs = trackCountInputs(form);
     const auto* model = std::get_if<TrackCountModel>(&inputs);
-    if (!model || checkTrackCountModel(*model, ages, form.shared.settings))
+    if (!model || checkTrackCountModel(*model, ages, form.workspace.settings))
         return;
-    const CountsOverview overview = countsOverview(*model, ages, form.shared.settings, form.shared.constants);
+    const CountsOverview overview = countsOverview(*model, ages, form.workspace.settings, form.workspace.constants);
     setText(form, "Text2", formatMask(overview.averageNs, "0.0"));
     setText(form, "Text3", formatMask(overview.ratio, "0.00"));
 }
@@ -177,13 +177,13 @@ void simulateTrackCountSample(MainForm& form)
     }
     const TrackCountModel& model = std::get<TrackCountModel>(inputs);
     const std::vector<double> ages = syntheticAgePool(form);
-    if (const auto refusal = checkTrackCountModel(model, ages, form.shared.settings)) {
+    if (const auto refusal = checkTrackCountModel(model, ages, form.workspace.settings)) {
         form.host.showMessage(*refusal);
         return;
     }
     TrackCountPanel& panel = form.tracks;
-    panel.sample = simulateTrackCounts(model, ages, form.shared.settings, form.shared.constants, form.generator);
-    panel.statistics = CALCnumbersDAT(*panel.sample, form.shared.settings, form.shared.constants);
+    panel.sample = simulateTrackCounts(model, ages, form.workspace.settings, form.workspace.constants, form.workspace.generator);
+    panel.statistics = CALCnumbersDAT(*panel.sample, form.workspace.settings, form.workspace.constants);
     showStatistics(form, panel.statistics.captions);
     form.labels.at("Label11").caption = outcomeText(*panel.sample);
     form.controls.at("cmdSaveSim").enabled = true;

@@ -6,14 +6,11 @@
 #include "cli/command.h"
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
-#include "cli/synth_model.h"
-#include "cli/synth_plots.h"
+#include "app/comparison_form.h"
+#include "app/synthesis_pipeline.h"
+#include "cli/synth_workspace.h"
 #include "data/age_summary.h"
-#include "data/measured_ages.h"
-#include "model/synthetic_statistics.h"
-#include "plots/cdf_plot.h"
-#include "plots/measured_histogram.h"
-#include "plots/radial_plot.h"
+#include "model/working_set.h"
 #include "plots/svg_writer.h"
 
 namespace kelvara::cli {
@@ -32,24 +29,16 @@ Json testsJson(const std::optional<TwoSampleTests>& tests, std::size_t workingSe
     return result;
 }
 
-// The radial plot, the cumulative distributions and the histogram with the measured sample
-// behind the synthetic bars.
-Result<std::vector<std::string>> writePlots(const SynthesisModel& model, const SynthRequest& request,
-                                            const MeasuredData& sample, const AgeSummary& summary,
-                                            const std::optional<TwoSampleTests>& tests)
+// The comparison window's radial plot and cumulative distributions, and the histogram with the
+// measured sample behind the synthetic bars.
+Result<std::vector<std::string>> writePlots(Workspace workspace, const std::string& folder)
 {
-    const std::vector<double> measured = measuredAges(sample);
-    Surface radial = makeRadialSurface();
-    drawRadialPlot(countedGrains(sample), summary.central, CALCnumbersSYNT(model).statistics.SynMean,
-                   AgeConstants{}.LambdaD, radial);
-    Surface cdf = makeCdfSurface();
-    drawCdfPlot(workingSetAges(model), measured, tests, cdf);
-    SynthesisPlots plots = drawSynthPlots(model, request);
-    drawBarsWithMeasured(plots.histogram, {measured, model.Nsel}, request.ages, request.binWidth,
-                         plots.surfaces.pictDist, plots.surfaces.pictVertBar, loadedPlotPlaces().pictVertBar,
-                         plots.lblBARside);
-    const Surface* const written[] = {&radial, &cdf, &plots.surfaces.pictDist};
-    return writeSvgFiles(written, *request.svgFolder);
+    workspace.switches.ShowMeasuredBars = 1;
+    ComparisonForm comparison;
+    comparison.update(workspace);
+    const MainPlots plots = drawSnapshot(workspace);
+    const Surface* const written[] = {&comparison.radial, &comparison.cdf, &plots.surfaces.pictDist};
+    return writeSvgFiles(written, folder);
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -70,16 +59,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto measured = datedAges(*input, err);
     if (!measured)
         return kExitFailure;
-    const MeasuredData& sample = input->sample;
-    const AgeSummary summary = summarizeAges(sample, input->settings, AgeConstants{});
-
     // As in the window, the working set follows the measured grain count unless told otherwise.
     if (!options.has("nsel"))
-        request.nsel = sample.Ngrain;
-    const SynthesisModel model = synthesizeRequest(request);
+        request.nsel = input->sample.Ngrain;
+    Workspace workspace = workspaceFor(request);
+    const SynthesisModel& model = workspace.model;
     const auto tests = compareSamples(workingSetAges(model), *measured);
     if (request.svgFolder) {
-        const auto result = writePlots(model, request, sample, summary, tests);
+        workspace.sample = input->sample;
+        workspace.ageSummary = summarizeAges(workspace.sample, input->settings, workspace.constants);
+        const auto result = writePlots(std::move(workspace), *request.svgFolder);
         if (!result) {
             err << result.error().describe() << "\n";
             return kExitFailure;

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "cli/command.h"
-#include "cli/synth_model.h"
+#include "cli/synth_workspace.h"
 
 namespace kelvara::cli {
 
@@ -32,7 +32,7 @@ SynthesisModel noiseFreeModel(SynthRequest request)
 {
     request.select.reset();
     request.error.reset();
-    return synthesizeRequest(request);
+    return workspaceFor(request).model;
 }
 
 std::variant<int, std::string> wholeNumberOption(Options& options, const std::string& name, int low, int high,

@@ -3,8 +3,8 @@
 
 #include "cli/command.h"
 #include "cli/synth_arguments.h"
-#include "cli/synth_model.h"
-#include "cli/synth_plots.h"
+#include "app/synthesis_pipeline.h"
+#include "cli/synth_workspace.h"
 #include "model/synthetic_statistics.h"
 
 namespace kelvara::cli {
@@ -37,7 +37,7 @@ Json pearsonJson(const std::optional<PearsonPoint>& point)
     return {{"beta1", point->beta1}, {"beta2", point->beta2}, {"x", point->x}, {"y", point->y}};
 }
 
-Json describe(const SynthesisModel& model, const SynthesisPlots& plots)
+Json describe(const SynthesisModel& model, const MainPlots& plots)
 {
     const SyntheticDescription description = CALCnumbersSYNT(model);
     const SyntheticStatistics& statistics = description.statistics;
@@ -61,8 +61,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usageError("synth", *reason, err);
     const SynthRequest& synthRequest = std::get<SynthArguments>(parsed).request;
-    const SynthesisModel model = synthesizeRequest(synthRequest);
-    const SynthesisPlots plots = drawSynthPlots(model, synthRequest);
+    const Workspace workspace = workspaceFor(synthRequest);
+    const MainPlots plots = drawSnapshot(workspace);
     if (synthRequest.svgFolder) {
         const auto result = writeSynthesisPlots(plots, *synthRequest.svgFolder);
         if (!result) {
@@ -70,7 +70,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return kExitFailure;
         }
     }
-    out << describe(model, plots).dump() << "\n";
+    out << describe(workspace.model, plots).dump() << "\n";
     return kExitOk;
 }
 

@@ -17,7 +17,7 @@
 
 #include "app/main_form.h"
 #include "app/recent_files.h"
-#include "app/shared_state.h"
+#include "app/workspace.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_host.h"
 #include "desktop/qt_picture_renderer.h"
@@ -92,11 +92,11 @@ int showWindow(int argc, char** argv, Clock::time_point start)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvara"));
     QApplication::setDesktopFileName(QStringLiteral("kelvara"));
-    kelvara::SharedState shared;
+    kelvara::Workspace workspace;
     // Only the desktop window keeps File ▸ Recent Files between runs; screenshots do not.
-    shared.RecentFilesPath = kelvara::defaultRecentFilesPath();
+    workspace.RecentFilesPath = kelvara::defaultRecentFilesPath();
     kelvara::QtHost host;
-    kelvara::MainForm form(shared, host);
+    kelvara::MainForm form(workspace, host);
     kelvara::QtPictureRenderer pictures;
     form.pictureRenderer = &pictures;
     form.startUp(kelvara::programFolder());

@@ -45,7 +45,7 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
             return problem;
     }
     // A script without events never started the program.
-    if (session.shared.AppPath.empty())
+    if (session.workspace.AppPath.empty())
         session.form.startUp(programFolder());
 
     if (window == "comparison" && !session.form.comparison.visible)

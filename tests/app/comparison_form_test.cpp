@@ -23,7 +23,7 @@ protected:
     std::optional<TwoSampleTests> expectedTests(const nlohmann::json& dump)
     {
         const std::vector<double> workingSet = dump["model"]["SelAge"].get<std::vector<double>>();
-        return compareSamples(workingSet, measuredAges(m_session->shared.sample));
+        return compareSamples(workingSet, measuredAges(m_session->workspace.sample));
     }
 
     void expectShownTests(const nlohmann::json& dump)

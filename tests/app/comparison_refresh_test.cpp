@@ -27,7 +27,7 @@ nlohmann::json figures(const ComparisonForm& comparison)
 ComparisonForm freshComparison(const MainForm& form)
 {
     ComparisonForm fresh;
-    fresh.update(form.model, form.shared);
+    fresh.update(form.workspace);
     return fresh;
 }
 

@@ -89,10 +89,10 @@ TEST_F(DragEditingTest, AReleasedButtonEndsTheDrag)
     MainForm& form = m_session->form;
     EXPECT_TRUE(form.mouseMove("pictElev", 1600, 800));
     form.mouseUp();
-    const SynthesisModel before = form.model;
+    const SynthesisModel before = form.workspace.model;
     EXPECT_FALSE(form.mouseMove("pictElev", 2000, 800));
-    EXPECT_EQ(form.model.ElevNode, before.ElevNode);
-    EXPECT_EQ(form.model.ElevClickX, before.ElevClickX);
+    EXPECT_EQ(form.workspace.model.ElevNode, before.ElevNode);
+    EXPECT_EQ(form.workspace.model.ElevClickX, before.ElevClickX);
 }
 
 struct BadDrag {

@@ -287,12 +287,12 @@ TEST_F(EnvelopeWindowTest, AResultForOutdatedInputsIsNotShown)
     ASSERT_TRUE(result);
     EXPECT_TRUE(form.setText("txtExtrPois", "9"));
     EXPECT_FALSE(form.showEnvelope(*result, job->inputs));
-    EXPECT_FALSE(form.envelope);
+    EXPECT_FALSE(form.workspace.envelope());
 
     auto fresh = form.makeEnvelopeJob();
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(form.showEnvelope(*computeEnvelope(fresh->request), fresh->inputs));
-    EXPECT_TRUE(form.envelope);
+    EXPECT_TRUE(form.workspace.envelope());
 }
 
 }  // namespace

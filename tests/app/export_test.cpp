@@ -129,10 +129,10 @@ protected:
         const MainForm& form = m_session->form;
         const std::string caption = GetParam().caption;
         if (caption == "Synthetic Sample as CSV")
-            return syntheticSampleCsv(form.model);
+            return syntheticSampleCsv(form.workspace.model);
         if (caption == "Working Set as CSV")
-            return workingSetCsv(form.model);
-        return measuredGrainsCsv(form.shared.sample, form.comparison.summary());
+            return workingSetCsv(form.workspace.model);
+        return measuredGrainsCsv(form.workspace.sample, form.comparison.summary());
     }
 };
 

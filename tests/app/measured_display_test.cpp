@@ -19,7 +19,7 @@ const std::string kShare = KELVARA_BUILD_SHARE;
 // The captions the block must show for the sample the session holds now.
 MeasuredAgeCaptions expectedCaptions(const MainForm& form)
 {
-    return measuredAgeCaptions(summarizeAges(form.shared.sample, form.shared.settings, form.shared.constants));
+    return measuredAgeCaptions(summarizeAges(form.workspace.sample, form.workspace.settings, form.workspace.constants));
 }
 
 // The tops of the boxes of a kind ("BF" filled, "B" outlines) in one colour of a plot's display list.
@@ -140,8 +140,8 @@ TEST_F(MeasuredDisplayTest, TheCountScaleReachesTheTallerOfTheMeasuredAndTheSynt
     const auto dumps = replay("options txtMinFT=0 txtMaxFT=200 ok\nclick pictElev 1500 800\ndump surfaces\n"
                               "options chkMeasuredBars=1 ok\ndump surfaces\noptions chkMeasuredBars=0 ok\ndump surfaces\n");
     const MainForm& form = m_session->form;
-    const int measuredTallest = countMeasuredBars(measuredAges(form.shared.sample), {0, 200}, 10).BarMaxCount;
-    const double full = 0.9 * form.surfaces.pictDist.height();
+    const int measuredTallest = countMeasuredBars(measuredAges(form.workspace.sample), {0, 200}, 10).BarMaxCount;
+    const double full = 0.9 * form.plots.surfaces.pictDist.height();
     const auto& plain = dumps[0]["surfaces"];
     const auto& shown = dumps[1]["surfaces"];
     const int synthetic = scaleCount(plain["pictVertBar"]);

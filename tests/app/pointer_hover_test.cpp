@@ -113,10 +113,10 @@ TEST_F(PointerHoverTest, HoveringChangesNeitherTheModelNorTheRememberedClicks)
 {
     const std::string clicks = "click pictElev 1500 800\nclick pictProf 900 1200\n";
     const auto plain = replay(clicks + "menu Resolution \"11 layers\"\ndump\n").at(0);
-    const SynthesisModel plainModel = m_session->form.model;
+    const SynthesisModel plainModel = m_session->form.workspace.model;
     const auto hovered = replay("hover pictElev 2000 300\n" + clicks + "hover pictProf 10 10\nhover pictElev 5 2000\n"
                                 "menu Resolution \"11 layers\"\ndump\n").at(0);
-    const SynthesisModel& hoveredModel = m_session->form.model;
+    const SynthesisModel& hoveredModel = m_session->form.workspace.model;
     EXPECT_EQ(hovered["model"], plain["model"]);
     EXPECT_EQ(hovered["captions"], plain["captions"]);
     for (const auto& [hoveredClick, plainClick] :
@@ -132,7 +132,7 @@ TEST_F(PointerHoverTest, LeavingThePlotTakesTheRingAway)
     ASSERT_TRUE(form.highlight());
     form.mouseLeave();
     EXPECT_FALSE(form.highlight());
-    EXPECT_EQ(surfaceJson(form.surfaces.pictElev), dumps[0]["surfaces"]["pictElev"]);
+    EXPECT_EQ(surfaceJson(form.plots.surfaces.pictElev), dumps[0]["surfaces"]["pictElev"]);
     EXPECT_EQ(form.mouseHover("pictDist", 100, 1086), std::nullopt);
     EXPECT_EQ(form.mouseHover("pictProf", 100, 1086), std::optional<int>(6));
 }

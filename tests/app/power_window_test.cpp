@@ -17,9 +17,9 @@ const std::string kOpened = "start\nclick pictElev 2892 10\nmenu Analysis \"Powe
 // `shift` Ma.
 std::string writeScenario(const std::filesystem::path& folder, const std::string& name, int shift)
 {
-    SharedState shared;
+    Workspace workspace;
     RecordingHost host;
-    MainForm form(shared, host);
+    MainForm form(workspace, host);
     form.startUp(programFolder());
     form.mouseDown("pictElev", 2892, 10, 1);
     Scenario scenario = scenarioOf(form);

@@ -99,11 +99,11 @@ void RandomEditing::randomEvent()
 {
     const double kind = m_random.next();
     if (kind < 0.35) {
-        const Surface& picture = form().surfaces.pictElev;
+        const Surface& picture = form().plots.surfaces.pictElev;
         form().mouseDown("pictElev", uniform(0, picture.width()), uniform(0, picture.height()), 1);
         m_lastEvent = "click pictElev";
     } else if (kind < 0.70) {
-        const Surface& picture = form().surfaces.pictProf;
+        const Surface& picture = form().plots.surfaces.pictProf;
         form().mouseDown("pictProf", uniform(0, picture.width()), uniform(0, picture.height()), 1);
         m_lastEvent = "click pictProf";
     } else if (kind < 0.76) {
@@ -132,12 +132,12 @@ void RandomEditing::randomEvent()
 
 void RandomEditing::checkInvariants(const std::string& where)
 {
-    const SynthesisModel& model = form().model;
+    const SynthesisModel& model = form().workspace.model;
     const double young = val(form().caption("lblFTyoung"));
     const double old = val(form().caption("lblFTold"));
 
     // Order of the nodes in use; a change of resolution decides anew whether order is owed.
-    if (form().shared.switches.ShowFreqDist == 1)
+    if (form().workspace.switches.ShowFreqDist == 1)
         ++m_elevSlack;
     if (m_switched) {
         m_switched = false;
@@ -178,7 +178,7 @@ void RandomEditing::checkInvariants(const std::string& where)
         const double step = std::abs(model.ProfNode[0][used[s]] - model.ProfNode[0][used[s - 1]]);
         steepest = std::max(steepest, step / (nodeLevel(used[s]) - nodeLevel(used[s - 1])));
     }
-    const double tolerance = steepest / form().surfaces.pictProf.width() * (old - young) + 1e-9 * std::abs(old);
+    const double tolerance = steepest / form().plots.surfaces.pictProf.width() * (old - young) + 1e-9 * std::abs(old);
     for (int i = 1; i <= kSyntheticGrains; ++i) {
         ASSERT_GE(model.SyntAge[i], young - tolerance) << where << " grain " << i;
         ASSERT_LE(model.SyntAge[i], old + tolerance) << where << " grain " << i;
@@ -186,8 +186,8 @@ void RandomEditing::checkInvariants(const std::string& where)
 
     // The histogram counts exactly the working-set ages inside its counted intervals: from the
     // young limit over BarBinN + 1 bins of the bin width, at most 1000 of them.
-    const Histogram& histogram = form().histogram;
-    const double barWidth = form().shared.settings.BarWidth;
+    const Histogram& histogram = form().plots.histogram;
+    const double barWidth = form().workspace.settings.BarWidth;
     const int intervals = std::min(histogram.BarBinN + 1, kMaxBars);
     int inside = 0;
     for (int i = 1; i <= model.Nsel; ++i)
@@ -217,8 +217,8 @@ TEST_F(RandomEditing, KeepsTheModelSoundUnderThousandsOfEvents)
     for (int session = 0; session < kSessions; ++session) {
         replay("start\n");
         m_elevSlack = 0;
-        m_elevOrdered = inOrder(form().model.ElevNode, form().model.sevenLayers, 0);
-        m_profOrdered = inOrder(form().model.ProfNode, form().model.sevenLayers, 0);
+        m_elevOrdered = inOrder(form().workspace.model.ElevNode, form().workspace.model.sevenLayers, 0);
+        m_profOrdered = inOrder(form().workspace.model.ProfNode, form().workspace.model.sevenLayers, 0);
         ASSERT_TRUE(m_elevOrdered && m_profOrdered);
         const std::size_t startMessages = m_session->host.messages.size();
         for (int event = 0; event < kEventsPerSession; ++event) {

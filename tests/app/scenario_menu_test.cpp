@@ -62,19 +62,19 @@ TEST_F(ScenarioMenuTest, SavingAndReopeningThroughTheMenusRestoresTheSyntheticSa
 {
     const auto saved = replay(std::string(kShaping) + dialog("shaped.json") + "menu File \"Save Scenario\"\ndump surfaces\n");
     EXPECT_TRUE(saved[0]["messages"].empty());
-    const SynthesisModel model = m_session->form.model;
+    const SynthesisModel model = m_session->form.workspace.model;
     ASSERT_TRUE(model.synthesized);
 
     const auto reopened
         = replay("click pictElev 500 500\n" + dialog("shaped.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
     EXPECT_TRUE(reopened[0]["messages"].empty());
-    const SynthesisModel& again = m_session->form.model;
+    const SynthesisModel& again = m_session->form.workspace.model;
     EXPECT_TRUE(sameBits(model.SyntAge, again.SyntAge));
     EXPECT_TRUE(sameBits(model.GrainElev, again.GrainElev));
     EXPECT_TRUE(sameBits(model.SelAge, again.SelAge));
     EXPECT_EQ(model.Nsel, again.Nsel);
     EXPECT_EQ(shown(reopened[0]), shown(saved[0]));
-    EXPECT_EQ(m_session->form.shared.switches.ShowMeasuredBars, 1);
+    EXPECT_EQ(m_session->form.workspace.switches.ShowMeasuredBars, 1);
     EXPECT_EQ(recentItems(), std::vector<std::string>{path("shaped.json")});
 }
 
@@ -298,10 +298,10 @@ protected:
 TEST_F(KeptRecentFilesTest, StartUpShowsTheKeptListAndChangesWriteItAgain)
 {
     writeList("scenario\t/old/a.json\ncl\t/old/b.zir\n");
-    SharedState shared;
-    shared.RecentFilesPath = listPath();
+    Workspace workspace;
+    workspace.RecentFilesPath = listPath();
     RecordingHost host;
-    MainForm form(shared, host);
+    MainForm form(workspace, host);
     form.startUp(programFolder());
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(recentCaptions(form), (std::vector<std::string>{"/old/a.json", "/old/b.zir"}));
@@ -334,13 +334,13 @@ class BrokenListTest : public KeptRecentFilesTest, public testing::WithParamInte
 TEST_P(BrokenListTest, StartsAsWithoutAListAndSilently)
 {
     writeList(GetParam().text + std::string(GetParam().filler, 'x') + (GetParam().filler ? "\n" : ""));
-    SharedState shared;
-    shared.RecentFilesPath = listPath();
+    Workspace workspace;
+    workspace.RecentFilesPath = listPath();
     RecordingHost host;
-    MainForm form(shared, host);
+    MainForm form(workspace, host);
     form.startUp(programFolder());
 
-    SharedState plainShared;
+    Workspace plainShared;
     RecordingHost plainHost;
     MainForm plain(plainShared, plainHost);
     plain.startUp(programFolder());
@@ -362,10 +362,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeptRecentFilesTest, AListInAFolderInPlaceOfItsFileIsPassedOver)
 {
     std::filesystem::create_directories(listPath());
-    SharedState shared;
-    shared.RecentFilesPath = listPath();
+    Workspace workspace;
+    workspace.RecentFilesPath = listPath();
     RecordingHost host;
-    MainForm form(shared, host);
+    MainForm form(workspace, host);
     form.startUp(programFolder());
     host.queueDialogAnswer((m_home / "a.json").string());
     ASSERT_TRUE(form.chooseMenu({"File", "Save Scenario"}));

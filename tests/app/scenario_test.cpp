@@ -17,9 +17,9 @@ namespace {
 
 // A main window of its own, started from the program folder.
 struct Window {
-    SharedState shared;
+    Workspace workspace;
     RecordingHost host;
-    MainForm form{shared, host};
+    MainForm form{workspace, host};
 
     Window() { form.startUp(programFolder()); }
 };
@@ -47,16 +47,16 @@ bool sameBits(const Array& a, const Array& b)
 // and kept; only the next redraw shows the corrected curve, so that plot is compared from then on.
 void expectSameSynthesis(const MainForm& saved, const MainForm& reopened, bool withElevationPlot = true)
 {
-    EXPECT_TRUE(sameBits(saved.model.SyntAge, reopened.model.SyntAge));
-    EXPECT_TRUE(sameBits(saved.model.GrainElev, reopened.model.GrainElev));
-    EXPECT_TRUE(sameBits(saved.model.SelAge, reopened.model.SelAge));
-    EXPECT_TRUE(sameBits(saved.model.ElevNode, reopened.model.ElevNode));
-    EXPECT_TRUE(sameBits(saved.model.ProfNode, reopened.model.ProfNode));
-    EXPECT_EQ(saved.model.Nsel, reopened.model.Nsel);
-    EXPECT_EQ(saved.model.sevenLayers, reopened.model.sevenLayers);
-    EXPECT_EQ(saved.model.ElevClickX, reopened.model.ElevClickX);
-    EXPECT_EQ(saved.model.ProfClickY, reopened.model.ProfClickY);
-    EXPECT_EQ(saved.histogram.BarCount, reopened.histogram.BarCount);
+    EXPECT_TRUE(sameBits(saved.workspace.model.SyntAge, reopened.workspace.model.SyntAge));
+    EXPECT_TRUE(sameBits(saved.workspace.model.GrainElev, reopened.workspace.model.GrainElev));
+    EXPECT_TRUE(sameBits(saved.workspace.model.SelAge, reopened.workspace.model.SelAge));
+    EXPECT_TRUE(sameBits(saved.workspace.model.ElevNode, reopened.workspace.model.ElevNode));
+    EXPECT_TRUE(sameBits(saved.workspace.model.ProfNode, reopened.workspace.model.ProfNode));
+    EXPECT_EQ(saved.workspace.model.Nsel, reopened.workspace.model.Nsel);
+    EXPECT_EQ(saved.workspace.model.sevenLayers, reopened.workspace.model.sevenLayers);
+    EXPECT_EQ(saved.workspace.model.ElevClickX, reopened.workspace.model.ElevClickX);
+    EXPECT_EQ(saved.workspace.model.ProfClickY, reopened.workspace.model.ProfClickY);
+    EXPECT_EQ(saved.plots.histogram.BarCount, reopened.plots.histogram.BarCount);
     const nlohmann::json a = stateOf(saved);
     const nlohmann::json b = stateOf(reopened);
     EXPECT_EQ(a["captions"], b["captions"]);
@@ -157,7 +157,7 @@ TEST_F(ScenarioTest, AScenarioBeforeAnySynthesisReopensWithoutOne)
     Window reopened;
     reopened.form.mouseDown("pictElev", 1500, 800, 1);
     ASSERT_FALSE(openScenario(reopened.form, path("start.kelvara")));
-    EXPECT_FALSE(reopened.form.model.synthesized);
+    EXPECT_FALSE(reopened.form.workspace.model.synthesized);
     EXPECT_TRUE(reopened.form.labels.at("lblClickHere").visible);
     const nlohmann::json a = stateOf(saved.form);
     const nlohmann::json b = stateOf(reopened.form);
@@ -186,8 +186,8 @@ TEST_F(ScenarioTest, TheFileHoldsOneKeyPerLineAndRelativePathsAreTheScenariosFol
     ASSERT_FALSE(openScenario(reopened.form, path("relative.kelvara")));
     EXPECT_EQ(reopened.form.caption("lblELEVfile"), "hills.csv");
     EXPECT_EQ(reopened.form.caption("lblDATfile"), path("sample.apa"));
-    EXPECT_EQ(reopened.form.model.Nsel, 30);
-    EXPECT_EQ(reopened.form.dataFileKind, "cl");
+    EXPECT_EQ(reopened.form.workspace.model.Nsel, 30);
+    EXPECT_EQ(reopened.form.workspace.files.dataKind, "cl");
 }
 
 TEST_F(ScenarioTest, ATextRoundTripKeepsEveryValue)
@@ -271,9 +271,9 @@ TEST_P(BadScenarioTest, GivesAClearMessageAndChangesNothing)
     else if (std::string(GetParam().name) != "missing_file")
         write("bad.kelvara", GetParam().key.empty() ? GetParam().text : withValue(GetParam().key, GetParam().value));
     const nlohmann::json before = stateOf(window.form);
-    const MeasuredData sample = window.shared.sample;
-    const ElevationFile elevation = window.shared.elevation;
-    const Settings settings = window.shared.settings;
+    const MeasuredData sample = window.workspace.sample;
+    const ElevationFile elevation = window.workspace.elevation;
+    const Settings settings = window.workspace.settings;
 
     const auto error = openScenario(window.form, file);
     ASSERT_TRUE(error);
@@ -285,9 +285,9 @@ TEST_P(BadScenarioTest, GivesAClearMessageAndChangesNothing)
     EXPECT_EQ(window.host.messages[0].text, "Error occurred while trying to load file: " + file
                                                 + " , please retry or check the file.\r\r" + error->describe());
     EXPECT_EQ(stateOf(window.form), before);
-    EXPECT_EQ(window.shared.sample, sample);
-    EXPECT_EQ(window.shared.elevation, elevation);
-    EXPECT_EQ(window.shared.settings, settings);
+    EXPECT_EQ(window.workspace.sample, sample);
+    EXPECT_EQ(window.workspace.elevation, elevation);
+    EXPECT_EQ(window.workspace.settings, settings);
 }
 
 std::string nested(int depth)
@@ -378,12 +378,12 @@ TEST_P(MovedFilesTest, TheScenarioOpensWithoutTheFilesThatHaveGone)
         std::filesystem::rename(m_home / "sample.apa", m_home / "elsewhere.apa");
 
     Window reopened;
-    const MeasuredData sample = reopened.shared.sample;
-    const ElevationFile elevation = reopened.shared.elevation;
+    const MeasuredData sample = reopened.workspace.sample;
+    const ElevationFile elevation = reopened.workspace.elevation;
     ASSERT_FALSE(openScenario(reopened.form, path("moved.kelvara")));
-    EXPECT_TRUE(sameBits(saved.form.model.SyntAge, reopened.form.model.SyntAge));
-    EXPECT_TRUE(sameBits(saved.form.model.ElevNode, reopened.form.model.ElevNode));
-    EXPECT_TRUE(sameBits(saved.form.model.ProfNode, reopened.form.model.ProfNode));
+    EXPECT_TRUE(sameBits(saved.form.workspace.model.SyntAge, reopened.form.workspace.model.SyntAge));
+    EXPECT_TRUE(sameBits(saved.form.workspace.model.ElevNode, reopened.form.workspace.model.ElevNode));
+    EXPECT_TRUE(sameBits(saved.form.workspace.model.ProfNode, reopened.form.workspace.model.ProfNode));
     EXPECT_EQ(scenarioOf(reopened.form).BarWidth, scenarioOf(saved.form).BarWidth);
     EXPECT_EQ(reopened.form.caption("lblFTold"), saved.form.caption("lblFTold"));
     std::vector<Message> expected;
@@ -392,17 +392,17 @@ TEST_P(MovedFilesTest, TheScenarioOpensWithoutTheFilesThatHaveGone)
     if (GetParam().elevationGone) {
         expected.push_back({"Error occurred while trying to load file: " + path("hills.csv") + tail + path("hills.csv")
                                 + reason, "Kelvara", MessageIcon::Exclamation});
-        EXPECT_EQ(reopened.shared.elevation, elevation);
+        EXPECT_EQ(reopened.workspace.elevation, elevation);
     } else {
-        EXPECT_EQ(reopened.shared.elevation, saved.shared.elevation);
+        EXPECT_EQ(reopened.workspace.elevation, saved.workspace.elevation);
     }
     if (GetParam().dataGone) {
         expected.push_back({"Error occurred while trying to load file: " + path("sample.apa") + tail
                                 + path("sample.apa") + reason, "CORDLEAF", MessageIcon::Exclamation});
-        EXPECT_EQ(reopened.shared.sample, sample);
-        EXPECT_EQ(reopened.form.dataFilePath, Window().form.dataFilePath);
+        EXPECT_EQ(reopened.workspace.sample, sample);
+        EXPECT_EQ(reopened.form.workspace.files.data, Window().form.workspace.files.data);
     } else {
-        EXPECT_EQ(reopened.shared.sample, saved.shared.sample);
+        EXPECT_EQ(reopened.workspace.sample, saved.workspace.sample);
     }
     EXPECT_EQ(reopened.host.messages, expected);
 }
@@ -457,13 +457,13 @@ TEST_F(ScenarioTest, FilesNamedInWindows1252AreSavedAndFoundAgain)
     Window reopened;
     ASSERT_FALSE(openScenario(reopened.form, path("Szen\xE4rio.json")));
     EXPECT_TRUE(reopened.host.messages.empty());
-    EXPECT_EQ(reopened.form.dataFilePath, path("Zirk\xF6n.apa"));
-    EXPECT_EQ(reopened.form.elevationFilePath, path("H\xF6he.csv"));
-    EXPECT_EQ(reopened.shared.sample, saved.shared.sample);
-    EXPECT_EQ(reopened.shared.elevation, saved.shared.elevation);
+    EXPECT_EQ(reopened.form.workspace.files.data, path("Zirk\xF6n.apa"));
+    EXPECT_EQ(reopened.form.workspace.files.elevation, path("H\xF6he.csv"));
+    EXPECT_EQ(reopened.workspace.sample, saved.workspace.sample);
+    EXPECT_EQ(reopened.workspace.elevation, saved.workspace.elevation);
     EXPECT_EQ(reopened.form.caption("lblDATfile"), path("Zirk\xC3\xB6n.apa"));
     EXPECT_EQ(reopened.form.caption("lblELEVfile"), "H\xC3\xB6he.csv");
-    EXPECT_TRUE(sameBits(saved.form.model.SyntAge, reopened.form.model.SyntAge));
+    EXPECT_TRUE(sameBits(saved.form.workspace.model.SyntAge, reopened.form.workspace.model.SyntAge));
     EXPECT_EQ(stateOf(reopened.form)["captions"], stateOf(saved.form)["captions"]);
 }
 

@@ -58,8 +58,8 @@ TEST_F(TrackCountWindowTest, TheMenuItemShowsThePanelAndHidesItAgain)
     EXPECT_EQ(d[0]["controls"]["Text1"]["text"], "150.5");
     EXPECT_FALSE(d[0]["controls"]["Text1"]["enabled"]);
     const MainForm& form = m_session->form;
-    const CountsOverview overview = countsOverview(TrackCountModel{}, syntheticAgePool(form), form.shared.settings,
-                                                   form.shared.constants);
+    const CountsOverview overview = countsOverview(TrackCountModel{}, syntheticAgePool(form), form.workspace.settings,
+                                                   form.workspace.constants);
     EXPECT_EQ(d[0]["controls"]["Text2"]["text"], formatMask(overview.averageNs, "0.0"));
     EXPECT_EQ(d[0]["controls"]["Text3"]["text"], formatMask(overview.ratio, "0.00"));
 
@@ -95,7 +95,7 @@ TEST_F(TrackCountWindowTest, SimulatingShowsAThirdColumnAndAThirdPoint)
     EXPECT_EQ(after["captions"]["Label11"].get<std::string>().rfind("40 crystals counted: ", 0), 0u);
     // The column is the measured-data computation of the simulated sample.
     MeasuredData sample = *m_session->form.tracks.sample;
-    const MeasuredCaptions captions = CALCnumbersDAT(sample, m_session->shared.settings, AgeConstants{}).captions;
+    const MeasuredCaptions captions = CALCnumbersDAT(sample, m_session->workspace.settings, AgeConstants{}).captions;
     EXPECT_EQ(after["captions"]["lblSimN"], captions.lblDATn);
     EXPECT_EQ(after["captions"]["lblSimMean"], captions.lblDATmean);
     EXPECT_EQ(after["captions"]["lblSimKhi"], captions.lblDATkhi);
@@ -196,7 +196,7 @@ TEST_F(TrackCountWindowTest, TheSavedSampleLoadsBackUnchanged)
     for (std::size_t row = 0; row < std::size(kSimulatedColumn); ++row)
         EXPECT_EQ(d[1]["captions"][kMeasuredColumn[row]], d[1]["captions"][kSimulatedColumn[row]]) << row;
     const MeasuredData& simulated = *m_session->form.tracks.sample;
-    const MeasuredData& loaded = m_session->shared.sample;
+    const MeasuredData& loaded = m_session->workspace.sample;
     ASSERT_EQ(loaded.Ngrain, simulated.Ngrain);
     for (int grain = 1; grain <= simulated.Ngrain; ++grain) {
         const auto index = static_cast<std::size_t>(grain);

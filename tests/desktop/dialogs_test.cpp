@@ -76,7 +76,7 @@ TEST_F(DialogsTest, OkAppliesTheEntriesAndCloses)
     EXPECT_FALSE(form.options.visible);
     EXPECT_EQ(find<QLabel>("lblFTold").text(), QStringLiteral("300"));
     EXPECT_EQ(find<QLabel>("lblFTyoung2").text(), QStringLiteral("120"));
-    EXPECT_EQ(shared.switches.ShowHorizLines, 0);
+    EXPECT_EQ(workspace.switches.ShowHorizLines, 0);
 }
 
 TEST_F(DialogsTest, CancelAndEscapeChangeNothing)

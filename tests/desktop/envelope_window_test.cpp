@@ -55,8 +55,8 @@ TEST_F(EnvelopeWindowTest, TheButtonShowsBandsCloudAndRanges)
     EXPECT_EQ(pixelsOf("pictDist", envelope_colors::kBand), 0);
     QTest::mouseClick(&button, Qt::LeftButton);
 
-    ASSERT_TRUE(form.envelope);
-    EXPECT_EQ(form.envelope->runs, 400);
+    ASSERT_TRUE(form.workspace.envelope());
+    EXPECT_EQ(form.workspace.envelope()->runs, 400);
     EXPECT_TRUE(find<QLabel>("lblEnvMean").text().startsWith(QString::fromUtf8("Mean age 5\xE2\x80\x93" "95 %: ")));
     EXPECT_FALSE(find<QLabel>("lblEnvKurt").text().isEmpty());
     EXPECT_GT(pixelsOf("pictDist", envelope_colors::kBand), 100);
@@ -64,7 +64,7 @@ TEST_F(EnvelopeWindowTest, TheButtonShowsBandsCloudAndRanges)
 
     // A model edit takes it away.
     clickPlot("pictElev", 1500, 1000);
-    EXPECT_FALSE(form.envelope);
+    EXPECT_FALSE(form.workspace.envelope());
     EXPECT_TRUE(find<QLabel>("lblEnvMean").text().isEmpty());
     EXPECT_EQ(pixelsOf("pictDist", envelope_colors::kBand), 0);
 }
@@ -85,7 +85,7 @@ TEST_F(EnvelopeWindowTest, APressOfAThousandRunsIsQuick)
     QTest::mouseClick(&find<QPushButton>("Command2"), Qt::LeftButton);
     window->repaint();
     const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    ASSERT_TRUE(form.envelope);
+    ASSERT_TRUE(form.workspace.envelope());
     std::cout << "Calculate envelope, 1000 runs, click to repainted window: " << milliseconds << " ms\n";
     EXPECT_LT(milliseconds, kPressTargetMilliseconds);
 }
@@ -110,7 +110,7 @@ TEST_F(EnvelopeWindowTest, CancelLeavesTheWindowAsItWas)
     EXPECT_FALSE(calculateEnvelopeInBackground(form, &*window, 0ms));
     watch.stop();
     EXPECT_TRUE(dialogShown);
-    EXPECT_FALSE(form.envelope);
+    EXPECT_FALSE(form.workspace.envelope());
     EXPECT_TRUE(find<QLabel>("lblEnvMean").text().isEmpty());
     EXPECT_EQ(form.surface("pictDist")->operations().size(), before);
 }

@@ -60,16 +60,16 @@ TEST_F(MainWindowTest, ClickOnTheElevationPlotMovesTheNode)
 {
     // 7 layers, diagonal curve: a click at half height moves node 6, clamped by node 8 at 0.7 W.
     clickPlot("pictElev", 0.8 * kWidth, 0.5 * kHeight);
-    EXPECT_NEAR(form.model.ElevNode[0][6], 0.7 * kWidth, 1e-6);
-    EXPECT_TRUE(form.model.synthesized);
+    EXPECT_NEAR(form.workspace.model.ElevNode[0][6], 0.7 * kWidth, 1e-6);
+    EXPECT_TRUE(form.workspace.model.synthesized);
     EXPECT_FALSE(find<QLabel>("lblClickHere").isVisible());
     EXPECT_TRUE(find<QCheckBox>("chkRandom").isEnabled());
     EXPECT_EQ(find<QLabel>("lblSynN").text(), QStringLiteral("100"));
 
     // A click in the gap between the bands of nodes 4 and 6 moves none.
-    const auto before = form.model.ElevNode;
+    const auto before = form.workspace.model.ElevNode;
     clickPlot("pictElev", 0.1 * kWidth, 0.6 * kHeight);
-    EXPECT_EQ(form.model.ElevNode, before);
+    EXPECT_EQ(form.workspace.model.ElevNode, before);
 }
 
 TEST_F(MainWindowTest, ClickHereToStartPassesTheClickToThePlotBeneath)
@@ -78,9 +78,9 @@ TEST_F(MainWindowTest, ClickHereToStartPassesTheClickToThePlotBeneath)
     const QPoint centre = clickHere.mapTo(window.operator->(), clickHere.rect().center());
     // Through the window, as the desktop delivers it, so the label's place decides who gets it.
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
-    EXPECT_TRUE(form.model.synthesized);
+    EXPECT_TRUE(form.workspace.model.synthesized);
     const QPoint inPlot = plot("pictElev").mapFrom(window.operator->(), centre);
-    EXPECT_NEAR(form.model.ElevNode[0][6], inPlot.x() * kWidth / plot("pictElev").width(), 1e-3);
+    EXPECT_NEAR(form.workspace.model.ElevNode[0][6], inPlot.x() * kWidth / plot("pictElev").width(), 1e-3);
     EXPECT_FALSE(clickHere.isVisible());
 }
 
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, RenderedPlotHasBluePixelsWhereTheCurveIs)
     const QImage image = plot("pictElev").grab().toImage();
     const Surface& surface = *form.surface("pictElev");
     // Nodes 6 and 8 now share their x: the curve runs straight up between them.
-    const auto& node = form.model.ElevNode;
+    const auto& node = form.workspace.model.ElevNode;
     const double x = (node[0][6] + node[0][8]) / 2;
     const double y = surface.twipsFromTop((node[1][6] + node[1][8]) / 2);
     EXPECT_TRUE(blueNear(image, pixelOf("pictElev", x, y)));
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ControlsSendTheirEventsToTheForm)
     QTest::keyClicks(&count, "50");
     EXPECT_EQ(form.controls.at("txtNrandSel").text, "50");
     QTest::mouseClick(&find<QPushButton>("cmdSelRand"), Qt::LeftButton);
-    EXPECT_EQ(form.model.Nsel, 50);
+    EXPECT_EQ(form.workspace.model.Nsel, 50);
     EXPECT_EQ(find<QLabel>("lblSynN").text(), QStringLiteral("50"));
 
     // A refused count shows the form's message and leaves Nsel as it was.
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, ControlsSendTheirEventsToTheForm)
     QTest::keyClicks(&count, "2");
     QTest::mouseClick(&find<QPushButton>("cmdSelRand"), Qt::LeftButton);
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(form.model.Nsel, 50);
+    EXPECT_EQ(form.workspace.model.Nsel, 50);
 }
 
 TEST_F(MainWindowTest, LabelsShowCarriageReturnsAsLineBreaks)
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, ResizingKeepsTheDesignProportions)
     EXPECT_NEAR(static_cast<double>(plotArea.width()) / plotArea.height(), 2892.0 / 4801.0, 0.01);
     // The press position still maps to the same twips.
     clickPlot("pictElev", 0.8 * kWidth, 0.5 * kHeight);
-    EXPECT_NEAR(form.model.ElevNode[0][6], 0.7 * kWidth, 1e-6);
+    EXPECT_NEAR(form.workspace.model.ElevNode[0][6], 0.7 * kWidth, 1e-6);
 }
 
 TEST_F(MainWindowTest, ClickToRepaintedWindowIsFast)

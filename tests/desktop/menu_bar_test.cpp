@@ -68,7 +68,7 @@ TEST_F(MenuBarTest, ResolutionItemsFollowTheForm)
     EXPECT_TRUE(seven.isChecked());
     EXPECT_FALSE(eleven.isChecked());
     eleven.trigger();
-    EXPECT_FALSE(form.model.sevenLayers);
+    EXPECT_FALSE(form.workspace.model.sevenLayers);
     EXPECT_FALSE(seven.isChecked());
     EXPECT_TRUE(eleven.isChecked());
     // Choosing the checked item again leaves it checked.

@@ -63,17 +63,17 @@ protected:
 
 TEST_F(WindowAdditionsTest, ThePointerRingsTheNodeAClickMovesAndShowsItCanMoveIt)
 {
-    const double gap = 0.2 * form.surfaces.pictElev.height();
+    const double gap = 0.2 * form.plots.surfaces.pictElev.height();
     move("pictElev", 1500, 1086);
     ASSERT_TRUE(form.highlight());
     EXPECT_EQ(*form.highlight(), (MainForm::Highlight{"pictElev", 6}));
     EXPECT_EQ(plot("pictElev").cursor().shape(), Qt::SizeHorCursor);
-    EXPECT_EQ(form.surfaces.pictElev.circles().size(), 1u);
+    EXPECT_EQ(form.plots.surfaces.pictElev.circles().size(), 1u);
 
     move("pictElev", 1500, gap);
     EXPECT_FALSE(form.highlight());
     EXPECT_EQ(plot("pictElev").cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(form.surfaces.pictElev.circles().empty());
+    EXPECT_TRUE(form.plots.surfaces.pictElev.circles().empty());
 
     move("pictProf", 1500, 1500);
     EXPECT_EQ(*form.highlight(), (MainForm::Highlight{"pictProf", 4}));
@@ -81,7 +81,7 @@ TEST_F(WindowAdditionsTest, ThePointerRingsTheNodeAClickMovesAndShowsItCanMoveIt
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&plot("pictProf"), &leave);
     EXPECT_FALSE(form.highlight());
-    EXPECT_TRUE(form.surfaces.pictProf.circles().empty());
+    EXPECT_TRUE(form.plots.surfaces.pictProf.circles().empty());
     EXPECT_EQ(plot("pictProf").cursor().shape(), Qt::ArrowCursor);
     // Hovering is no click.
     EXPECT_TRUE(form.labels.at("lblClickHere").visible);
@@ -110,12 +110,12 @@ TEST_F(WindowAdditionsTest, TheOptionsCheckBoxSwitchesTheRedBars)
     action(QStringLiteral("Options")).trigger();
     auto& box = find<QCheckBox>("chkMeasuredBars");
     EXPECT_FALSE(box.isChecked());
-    const std::size_t plainOperations = form.surfaces.pictDist.operations().size();
+    const std::size_t plainOperations = form.plots.surfaces.pictDist.operations().size();
     box.click();
     QTest::mouseClick(&find<QPushButton>("cmdOK"), Qt::LeftButton);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(shared.switches.ShowMeasuredBars, 1);
-    EXPECT_GT(form.surfaces.pictDist.operations().size(), plainOperations);
+    EXPECT_EQ(workspace.switches.ShowMeasuredBars, 1);
+    EXPECT_GT(form.plots.surfaces.pictDist.operations().size(), plainOperations);
     action(QStringLiteral("Options")).trigger();
     EXPECT_TRUE(find<QCheckBox>("chkMeasuredBars").isChecked());
 }
@@ -145,28 +145,28 @@ TEST_F(WindowAdditionsTest, RecentFilesIsBuiltAgainWhenTheListChanges)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(withoutMnemonic(texts.at(0)).toStdString(), scenario);
 
-    const SynthesisModel saved = form.model;
+    const SynthesisModel saved = form.workspace.model;
     clickPlot("pictProf", 2000, 400);
     action(QStringLiteral("File/Recent Files/") + QString::fromStdString(scenario)).trigger();
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(form.model.SyntAge, saved.SyntAge);
+    EXPECT_EQ(form.workspace.model.SyntAge, saved.SyntAge);
     EXPECT_EQ(withoutMnemonic(recentTexts().at(0)).toStdString(), scenario);
 }
 
 TEST_F(WindowAdditionsTest, DraggingMovesThePressedNodeWithThePointerAndReleaseEndsIt)
 {
     press("pictProf", 1300, 1086);
-    const auto clicked = form.model.ProfNode;
+    const auto clicked = form.workspace.model.ProfNode;
     move("pictProf", 1500, 1300);
-    EXPECT_NE(form.model.ProfNode, clicked);
-    const float pressY = form.model.ProfClickY;
+    EXPECT_NE(form.workspace.model.ProfNode, clicked);
+    const float pressY = form.workspace.model.ProfClickY;
     move("pictProf", 1650, 300);
-    EXPECT_EQ(form.model.ProfClickY, pressY);
-    EXPECT_NEAR(form.model.ProfClickX, 1650, 2 * form.surfaces.pictProf.width() / plot("pictProf").width());
+    EXPECT_EQ(form.workspace.model.ProfClickY, pressY);
+    EXPECT_NEAR(form.workspace.model.ProfClickX, 1650, 2 * form.plots.surfaces.pictProf.width() / plot("pictProf").width());
     release("pictProf", 1650, 300);
-    const auto released = form.model.ProfNode;
+    const auto released = form.workspace.model.ProfNode;
     move("pictProf", 400, 300);
-    EXPECT_EQ(form.model.ProfNode, released);
+    EXPECT_EQ(form.workspace.model.ProfNode, released);
 }
 
 TEST_F(WindowAdditionsTest, AMoveIsOnTheScreenQuickly)

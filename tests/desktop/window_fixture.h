@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/main_form.h"
-#include "app/shared_state.h"
+#include "app/workspace.h"
 #include "desktop/main_window.h"
 #include "desktop/plot_widget.h"
 #include "platform/paths.h"
@@ -18,7 +18,7 @@ namespace kelvara {
 // records message boxes instead of showing them.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(shared, host)
+    WindowTest() : form(workspace, host)
     {
         form.startUp(programFolder());
         window.emplace(form);
@@ -52,7 +52,7 @@ protected:
         QTest::mouseClick(&plot(plotName), button, Qt::NoModifier, pixelOf(plotName, xTwips, yTwips));
     }
 
-    SharedState shared;
+    Workspace workspace;
     RecordingHost host;
     MainForm form;
     std::optional<MainWindow> window;

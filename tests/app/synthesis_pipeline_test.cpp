@@ -2,44 +2,35 @@
 
 #include <filesystem>
 
+#include "app/synthesis_pipeline.h"
 #include "elevation/elevation_file.h"
-#include "elevation/plot_export.h"
-#include "elevation_test_support.h"
 #include "model/nodes.h"
-#include "model/synthetic_statistics.h"
 #include "platform/paths.h"
 
 namespace kelvara {
 namespace {
 
+// The default curves synthesized over the shipped hypsometry, on an age axis of 100-200 Ma.
 struct DefaultSynthesis {
-    SynthesisModel model;
-    ElevationFile elevation;
-    std::optional<PearsonSample> synthetic;
+    Workspace workspace;
 
     DefaultSynthesis()
     {
-        setDefaultModel(model);
-        SYNTHETIZE(model, AgeAxis{100, 200});
-        model.synthesized = true;
-        const SyntheticStatistics statistics = CALCnumbersSYNT(model).statistics;
-        synthetic = PearsonSample{statistics.SynSkew.value(), statistics.SynKurt.value()};
+        setDefaultModel(workspace.model);
+        workspace.setAgeAxis(AgeAxis{100, 200});
+        workspace.synthesize();
+        workspace.model.synthesized = true;
+        ElevationFile elevation;
         EXPECT_FALSE(loadElevationFile(elevation, joinPath(programFolder(), "gurktal.csv"), layout::pictElev.width,
                                        layout::pictElev.height));
-    }
-
-    [[nodiscard]] SynthesisPlots draw(const PlotSettings& settings) const
-    {
-        return drawSynthesisPlots(model, elevation.hypsometry, settings, synthetic, std::nullopt);
+        workspace.replaceElevation(std::move(elevation), "gurktal.csv");
     }
 };
 
 TEST(SynthesisPlots, TheDefaultSynthesis)
 {
     const DefaultSynthesis synthesis;
-    PlotSettings settings;
-    settings.lblMAXelev = synthesis.elevation.maxCaption;
-    const SynthesisPlots plots = synthesis.draw(settings);
+    const MainPlots plots = drawSnapshot(synthesis.workspace);
     EXPECT_EQ(plots.histogram.BarBinN, 11);
     EXPECT_EQ(plots.surfaces.pictDist.lines().size(), 10u);
     EXPECT_EQ(plots.lblBARside.caption, "10");
@@ -55,21 +46,25 @@ TEST(SynthesisPlots, TheDefaultSynthesis)
 TEST(SynthesisPlots, NodesSetDirectlyStayWhereTheyAre)
 {
     DefaultSynthesis synthesis;
-    synthesis.model.ElevNode[0][1] = 0.8 * layout::pictElev.width;
-    synthesis.model.ElevNode[0][4] = synthesis.model.ElevNode[0][2];
-    PlotSettings settings;
-    settings.switches.ShowFreqDist = 1;
-    const NodeArray given = synthesis.model.ElevNode;
-    const SynthesisPlots plots = synthesis.draw(settings);
-    EXPECT_EQ(synthesis.model.ElevNode, given);
+    SynthesisModel& model = synthesis.workspace.model;
+    model.ElevNode[0][1] = 0.8 * layout::pictElev.width;
+    model.ElevNode[0][4] = model.ElevNode[0][2];
+    synthesis.workspace.switches.ShowFreqDist = 1;
+    synthesis.workspace.axes.maxElevation = "";
+    const NodeArray given = model.ElevNode;
+    const MainPlots plots = drawSnapshot(synthesis.workspace);
+    EXPECT_EQ(model.ElevNode, given);
     const auto lines = plots.surfaces.pictElev.lines();
     EXPECT_FLOAT_EQ(lines[10].x2, 0.8 * layout::pictElev.width);
 }
 
 TEST(SynthesisPlots, WritesTheFourPictures)
 {
-    const auto folder = testing_support::scratchFolder();
-    const SynthesisPlots plots = DefaultSynthesis().draw(PlotSettings{});
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("kelvara_" + std::string(info->name()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const MainPlots plots = drawSnapshot(DefaultSynthesis().workspace);
     const auto written = writeSynthesisPlots(plots, folder.string());
     ASSERT_TRUE(written) << written.error().describe();
     ASSERT_EQ(written.value().size(), 4u);

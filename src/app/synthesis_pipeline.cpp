@@ -1,0 +1,127 @@
+#include "app/synthesis_pipeline.h"
+
+#include "app/controls.h"
+#include "data/measured_ages.h"
+#include "elevation/elevation_plot.h"
+#include "elevation/elevation_scales.h"
+#include "plots/envelope_plot.h"
+#include "plots/measured_histogram.h"
+#include "plots/profile_plot.h"
+#include "plots/svg_writer.h"
+#include "platform/numbers.h"
+
+namespace kelvara {
+namespace {
+
+void drawHistogram(const Workspace& workspace, MainPlots& plots)
+{
+    const std::vector<double> measured
+        = workspace.switches.ShowMeasuredBars == 1 ? measuredAges(workspace.sample) : std::vector<double>{};
+    drawBarsWithMeasured(plots.histogram, {measured, workspace.model.Nsel}, workspace.ageAxis(),
+                         workspace.settings.BarWidth, plots.surfaces.pictDist, plots.surfaces.pictVertBar,
+                         loadedPlotPlaces().pictVertBar, plots.lblBARside);
+    if (const Envelope* envelope = workspace.envelope())
+        drawEnvelopeBands(plots.histogram, envelope->bars, plots.surfaces.pictDist);
+}
+
+void drawPearsonPlot(const Workspace& workspace, MainPlots& plots, const std::optional<PearsonSample>& simulated)
+{
+    std::optional<PearsonSample> synthetic;
+    if (workspace.model.synthesized) {
+        const SyntheticStatistics statistics = CALCnumbersSYNT(workspace.model).statistics;
+        if (statistics.SynSkew && statistics.SynKurt)
+            synthetic = PearsonSample{*statistics.SynSkew, *statistics.SynKurt};
+    }
+    std::optional<PearsonSample> measured;
+    if (workspace.statistics.drawMeasuredPoint)
+        measured = PearsonSample{*workspace.statistics.MeasSkew, *workspace.statistics.MeasKurt};
+    const Envelope* envelope = workspace.envelope();
+    plots.pearson = RETHATIplot(plots.surfaces.pictRethati, synthetic, measured, {},
+                                envelope ? std::span<const RunMoments>(envelope->cloud) : std::span<const RunMoments>(),
+                                simulated);
+}
+
+void runStep(Workspace& workspace, MainPlots& plots, ChainStep step, const ChainHooks& hooks)
+{
+    PlotSurfaces& surfaces = plots.surfaces;
+    switch (step) {
+    case ChainStep::Elevation:
+        Redraw_Elev(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+        break;
+    case ChainStep::Profile:
+        Redraw_Profile(workspace.model, workspace.switches, surfaces.pictElev.width(), surfaces.pictProf);
+        break;
+    case ChainStep::Synthesis:
+        workspace.synthesize();
+        break;
+    case ChainStep::Bars:
+        countBars(plots.histogram, workspace.model, workspace.ageAxis(), workspace.settings.BarWidth);
+        plots.synthetic = CALCnumbersSYNT(workspace.model).captions;
+        break;
+    case ChainStep::Histogram:
+        drawHistogram(workspace, plots);
+        break;
+    case ChainStep::Pearson:
+        drawPearsonPlot(workspace, plots, hooks.simulated);
+        break;
+    }
+}
+
+}  // namespace
+
+MainPlots::MainPlots() : lblBARside(mainWindowLabels().at("lblBARside")) {}
+
+void recalculate(Workspace& workspace, MainPlots& plots, ChainStep from, const ChainHooks& hooks)
+{
+    for (auto step = static_cast<int>(from); step <= static_cast<int>(ChainStep::Pearson); ++step) {
+        runStep(workspace, plots, static_cast<ChainStep>(step), hooks);
+        if (hooks.after)
+            hooks.after(static_cast<ChainStep>(step));
+    }
+}
+
+void drawElevationScales(const Workspace& workspace, MainPlots& plots)
+{
+    DrawElevScales(workspace.axes.maxElevation, plots.surfaces.pictElev.width(), plots.surfaces.pictProf.height(),
+                   plots.surfaces.pictElevHoriBar, plots.surfaces.pictProfVert);
+}
+
+void drawModel(Workspace& workspace, MainPlots& plots)
+{
+    drawElevationScales(workspace, plots);
+    PlotSurfaces& surfaces = plots.surfaces;
+    // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
+    static_cast<void>(placeHypsometry(workspace.elevation.hypsometry, val(workspace.axes.maxElevation),
+                                      surfaces.pictElev.width(), surfaces.pictElev.height()));
+    drawElevationPlot(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+    drawProfilePlot(workspace.model, workspace.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel,
+                    surfaces.pictProf);
+}
+
+void clearSynthesisPlots(MainPlots& plots)
+{
+    plots.histogram = Histogram{};
+    plots.surfaces.pictDist.cls();
+    plots.surfaces.pictVertBar.cls();
+    plots.lblBARside = mainWindowLabels().at("lblBARside");
+    plots.synthetic = SyntheticCaptions{};
+}
+
+MainPlots drawSnapshot(const Workspace& workspace)
+{
+    Workspace snapshot = workspace;
+    MainPlots plots;
+    drawModel(snapshot, plots);
+    recalculate(snapshot, plots, ChainStep::Bars);
+    return plots;
+}
+
+Result<std::vector<std::string>> writeSynthesisPlots(const MainPlots& plots, const std::string& folder)
+{
+    const PlotSurfaces& surfaces = plots.surfaces;
+    const Surface* const written[] = {&surfaces.pictElev, &surfaces.pictProf, &surfaces.pictDist,
+                                      &surfaces.pictRethati};
+    return writeSvgFiles(written, folder);
+}
+
+}  // namespace kelvara

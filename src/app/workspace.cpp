@@ -1,0 +1,121 @@
+#include "app/workspace.h"
+
+#include "data/measured_ages.h"
+#include "model/layout.h"
+#include "model/nodes.h"
+#include "model/working_set.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/utf8_text.h"
+
+namespace kelvara {
+
+AgeAxis Workspace::ageAxis() const
+{
+    return AgeAxis{val(axes.young), val(axes.old)};
+}
+
+void Workspace::setAgeAxis(const AgeAxis& ages)
+{
+    axes.young = plainText(ages.young);
+    axes.old = plainText(ages.old);
+}
+
+void Workspace::applyElevationClick(double x, double y)
+{
+    model.ElevClickX = static_cast<float>(x);
+    model.ElevClickY = static_cast<float>(y);
+}
+
+void Workspace::applyProfileClick(double x, double y)
+{
+    model.ProfClickX = static_cast<float>(x);
+    model.ProfClickY = static_cast<float>(y);
+}
+
+void Workspace::setResolution(bool sevenLayers)
+{
+    if (model.sevenLayers != sevenLayers) {
+        placeUnusedNodesOnCurve(model.ElevNode, model.sevenLayers);
+        placeUnusedNodesOnCurve(model.ProfNode, model.sevenLayers);
+    }
+    model.sevenLayers = sevenLayers;
+}
+
+void Workspace::synthesize()
+{
+    dropEnvelope();
+    SYNTHETIZE(model, ageAxis());
+}
+
+void Workspace::selectRandomGrains(const Degradation& degradation)
+{
+    degrade(model, degradation, generator);
+}
+
+void Workspace::addRandomError(const Degradation& degradation)
+{
+    degrade(model, degradation, generator);
+}
+
+void Workspace::useRepresentativeWorkingSet()
+{
+    useRepresentativeSubset(model, workingSetSizeFor(sample.Ngrain, sample.Ngrain > 0));
+}
+
+std::vector<Message> Workspace::replaceSample(SampleLoad load, const std::string& path, const std::string& kind)
+{
+    files.data = path;
+    files.dataKind = kind;
+    load.settingsChange.applyTo(settings);
+    sample = std::move(load.sample);
+    sample.FileTitle = displayText(fileNameOf(path));
+    // A loaded sample, even an empty one, sets the working set's size.
+    useRepresentativeSubset(model, workingSetSizeFor(sample.Ngrain, true));
+    dropEnvelope();
+    return std::move(load.notices);
+}
+
+void Workspace::computeMeasuredStatistics()
+{
+    statistics = CALCnumbersDAT(sample, settings, constants);
+    ageSummary = sample.Ngrain > 0 ? summarizeAges(sample, settings, constants) : AgeSummary{};
+}
+
+void Workspace::replaceElevation(ElevationFile loaded, const std::string& path)
+{
+    elevation = std::move(loaded);
+    files.elevation = path;
+    axes.maxElevation = elevation.maxCaption;
+}
+
+void Workspace::applyOptions(const OptionsApplied& applied)
+{
+    axes = AxisCaptions{applied.youngCaption, applied.oldCaption, applied.maxElevCaption};
+    settings.BarWidth = applied.barWidth;
+    switches.ShowHorizLines = applied.showHorizLines ? 1 : 0;
+    switches.ShowFreqDist = applied.showFreqDist ? 1 : 0;
+    switches.ShowMeasuredBars = applied.showMeasuredBars ? 1 : 0;
+    // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
+    static_cast<void>(placeHypsometry(elevation.hypsometry, val(axes.maxElevation), layout::pictElev.width,
+                                      layout::pictElev.height));
+}
+
+bool Workspace::dropEnvelope()
+{
+    ++m_envelopeInputs;
+    if (!m_envelope)
+        return false;
+    m_envelope.reset();
+    return true;
+}
+
+bool Workspace::keepEnvelope(Envelope envelope, std::uint64_t inputs)
+{
+    if (inputs != m_envelopeInputs)
+        return false;
+    m_envelope = std::make_shared<const Envelope>(std::move(envelope));
+    return true;
+}
+
+}  // namespace kelvara
