@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/comparison_form.h"
 #include "app/main_form.h"
 #include "app/workspace.h"
 #include "platform/paths.h"
@@ -25,7 +26,7 @@ struct SynthesizedWindow {
         form.mouseDown("pictElev", 1500, 700, 1);
         form.chooseMenu({"Analysis", "Compare with Data File"});
         if (!comparisonOpen)
-            form.closeComparison();
+            form.windows.get<ComparisonForm>().close();
     }
 };
 
@@ -52,8 +53,8 @@ void updateComparison(benchmark::State& state)
 {
     SynthesizedWindow window;
     for (auto _ : state) {
-        window.form.comparison.update(window.workspace);
-        benchmark::DoNotOptimize(window.form.comparison.radial.operations().data());
+        window.form.windows.get<ComparisonForm>().workspaceChanged();
+        benchmark::DoNotOptimize(window.form.windows.get<ComparisonForm>().radial.operations().data());
     }
 }
 BENCHMARK(updateComparison)->Unit(benchmark::kMicrosecond);
@@ -68,7 +69,7 @@ void clickOnElevation(benchmark::State& state, bool comparisonOpen)
         window.form.mouseDown("pictElev", x, 700, 1);
         x = x > 2000 ? 900 : x + 37;
     }
-    if (window.form.comparison.current() != comparisonOpen)
+    if (window.form.windows.get<ComparisonForm>().current() != comparisonOpen)
         state.SkipWithError("the comparison was not updated as the window's state says");
 }
 BENCHMARK_CAPTURE(clickOnElevation, comparison_open, true)->Unit(benchmark::kMicrosecond);

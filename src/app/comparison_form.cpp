@@ -48,8 +48,36 @@ std::vector<double> comparableAges(const Workspace& workspace)
 
 }  // namespace
 
-ComparisonForm::ComparisonForm() : radial(makeRadialSurface()), cdf(makeCdfSurface()), labels(comparisonLabels())
+ComparisonForm::ComparisonForm(const Workspace& workspace)
+    : radial(makeRadialSurface()), cdf(makeCdfSurface()), labels(comparisonLabels()), m_workspace(workspace)
 {
+}
+
+void ComparisonForm::open()
+{
+    m_visible = true;
+    refresh();
+}
+
+void ComparisonForm::workspaceChanged()
+{
+    m_current = false;
+    if (m_visible)
+        refresh();
+}
+
+void ComparisonForm::refresh()
+{
+    if (!m_current)
+        update();
+}
+
+nlohmann::json ComparisonForm::dump() const
+{
+    nlohmann::json captions = nlohmann::json::object();
+    for (const auto& [name, label] : labels)
+        captions[name] = label.caption;
+    return {{"visible", m_visible}, {"captions", captions}};
 }
 
 std::string ComparisonForm::caption(const std::string& label) const
@@ -63,8 +91,9 @@ void ComparisonForm::setCaption(const std::string& label, const std::string& tex
     labels.at(label).caption = text;
 }
 
-void ComparisonForm::update(const Workspace& workspace)
+void ComparisonForm::update()
 {
+    const Workspace& workspace = m_workspace;
     const SynthesisModel& model = workspace.model;
     m_summary = workspace.ageSummary;
     const std::vector<double> measured = comparableAges(workspace);

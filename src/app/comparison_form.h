@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/two_sample_tests.h"
+#include "app/analysis_window.h"
 #include "app/controls.h"
 #include "data/age_summary.h"
 #include "model/synthesis_model.h"
@@ -15,25 +16,30 @@ class Workspace;
 
 // The comparison window without a toolkit: the radial plot of the measured grains and the
 // cumulative distributions of the working set and the measured ages side by side, over a panel
-// of captions with the central, dispersion and pooled values and the two-sample tests. Its
-// owner marks it out of date when the model or the measured sample changes and updates it when
-// it is looked at (see MainForm::refreshComparison).
-class ComparisonForm {
+// of captions with the central, dispersion and pooled values and the two-sample tests.
+class ComparisonForm final : public AnalysisWindow {
 public:
-    ComparisonForm();
+    explicit ComparisonForm(const Workspace& workspace);
 
+    [[nodiscard]] std::string name() const override { return "comparison"; }
+    [[nodiscard]] std::string menuCaption() const override { return "Compare with Data File"; }
+    // Shows the window, brought up to date.
+    void open() override;
+    void close() override { m_visible = false; }
+    [[nodiscard]] bool visible() const override { return m_visible; }
+    void workspaceChanged() override;
     // Redraws the pictures and refills the captions from the workspace's synthesis and measured
-    // sample (whose ages CALCnumbersDAT has computed); they are current from then on.
-    void update(const Workspace& workspace);
-    void markOutOfDate() { m_current = false; }
-    // False until the first update and after each markOutOfDate.
-    [[nodiscard]] bool current() const { return m_current; }
+    // sample (whose ages CALCnumbersDAT has computed) when a change has left them behind.
+    void refresh() override;
+    [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&radial, &cdf}; }
+    [[nodiscard]] nlohmann::json dump() const override;
 
+    // False until the first refresh and after each change of the workspace.
+    [[nodiscard]] bool current() const { return m_current; }
     [[nodiscard]] std::string caption(const std::string& label) const;
     [[nodiscard]] const AgeSummary& summary() const { return m_summary; }
     [[nodiscard]] const std::optional<TwoSampleTests>& tests() const { return m_tests; }
 
-    bool visible = false;
     Surface radial;
     Surface cdf;
     // The panel: fixed captions ("Central age:" ...) and the values beside them, in twips of the
@@ -41,10 +47,13 @@ public:
     LabelMap labels;
 
 private:
+    void update();
     void setCaption(const std::string& label, const std::string& text);
 
+    const Workspace& m_workspace;
     AgeSummary m_summary;
     std::optional<TwoSampleTests> m_tests;
+    bool m_visible = false;
     bool m_current = false;
 };
 

@@ -12,6 +12,7 @@ MainForm::MainForm(Workspace& document, Host& desktop)
       controls(mainWindowControls()),
       labels(mainWindowLabels()),
       menus(mainWindowMenus()),
+      windows(workspace, host, [this] { return bandError(); }),
       windowHeight(layout::kWindowHeight)
 {
     addEnvelopeControls(controls, labels);
@@ -20,18 +21,33 @@ MainForm::MainForm(Workspace& document, Host& desktop)
 
 const Surface* MainForm::surface(const std::string& name) const
 {
-    for (const Surface* candidate : {&plots.surfaces.pictElev, &plots.surfaces.pictElevHoriBar, &plots.surfaces.pictProf,
-                                     &plots.surfaces.pictProfVert, &plots.surfaces.pictDist, &plots.surfaces.pictVertBar,
-                                     &plots.surfaces.pictRethati, &comparison.radial, &comparison.cdf, &power.surface})
+    const PlotSurfaces& own = plots.surfaces;
+    for (const Surface* candidate : {&own.pictElev, &own.pictElevHoriBar, &own.pictProf, &own.pictProfVert,
+                                     &own.pictDist, &own.pictVertBar, &own.pictRethati})
         if (candidate->name() == name)
             return candidate;
+    for (const auto& window : windows.all())
+        for (const Surface* candidate : window->surfaces())
+            if (candidate->name() == name)
+                return candidate;
     return nullptr;
 }
 
 std::vector<std::string> MainForm::surfaceNames() const
 {
-    return {"pictElev", "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist",
-            "pictVertBar", "pictRethati", "radial", "cdf", "power"};
+    std::vector<std::string> names{"pictElev", "pictElevHoriBar", "pictProf", "pictProfVert", "pictDist",
+                                   "pictVertBar", "pictRethati"};
+    for (const auto& window : windows.all())
+        for (const Surface* surface : window->surfaces())
+            names.push_back(surface->name());
+    return names;
+}
+
+std::optional<std::string> MainForm::bandError() const
+{
+    if (!controls.at("chkAddErr").checked)
+        return std::nullopt;
+    return controls.at("txtExtrPois").text;
 }
 
 std::string MainForm::caption(const std::string& label) const
@@ -70,7 +86,7 @@ void MainForm::recalculateFrom(ChainStep step)
         else if (done == ChainStep::Synthesis)
             refreshTrackCountOutputs(*this);
         else if (done == ChainStep::Pearson)
-            updateComparison();
+            windows.workspaceChanged();
     };
     recalculate(workspace, plots, step, hooks);
     showEnvelopeCaptions();
@@ -100,19 +116,6 @@ void MainForm::showAxisCaptions()
 void MainForm::redrawPearsonPlot()
 {
     recalculateFrom(ChainStep::Pearson);
-}
-
-void MainForm::updateComparison()
-{
-    comparison.markOutOfDate();
-    if (comparison.visible)
-        refreshComparison();
-}
-
-void MainForm::refreshComparison()
-{
-    if (!comparison.current())
-        comparison.update(workspace);
 }
 
 void MainForm::redrawModel()
@@ -145,7 +148,7 @@ void MainForm::showMeasuredStatistics()
     setCaption("lblDATkhi", captions.lblDATkhi);
     showAgeSummary();
     redrawMeasuredBars();
-    updateComparison();
+    windows.workspaceChanged();
 }
 
 }  // namespace kelvara

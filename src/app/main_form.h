@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/comparison_form.h"
+#include "app/analysis_windows.h"
 #include "app/controls.h"
 #include "app/help_window.h"
 #include "app/menus.h"
 #include "app/options_form.h"
 #include "app/picture_renderer.h"
-#include "app/power_form.h"
 #include "app/recent_files.h"
 #include "app/synthesis_pipeline.h"
 #include "app/track_count_panel.h"
@@ -40,6 +39,9 @@ struct MeasuredAgeCaptions {
 class MainForm {
 public:
     MainForm(Workspace& workspace, Host& host);
+    // The analysis windows read the form's band through a pointer to it.
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
 
     // The start-up sequence: program folder, default elevation file, window load, age axis,
     // switches and constants, settings file, default data file, measured statistics.
@@ -86,11 +88,6 @@ public:
     void pressOptionsOk();
     void pressOptionsCancel();
     void closeHelp() { help.visible = false; }
-    void closeComparison() { comparison.visible = false; }
-    // Brings the comparison window's pictures and captions up to date when a synthesis or a
-    // sample load has left them behind; whoever reads them while the window is closed (exports,
-    // replay dumps) calls this first.
-    void refreshComparison();
 
     // "Calculate envelope" (Command2) in its three steps, so that a view can run the middle one
     // on worker threads: the request for the window as it stands (nothing, after a message, when
@@ -129,9 +126,8 @@ public:
     std::vector<MenuItem> menus;
     OptionsForm options;
     HelpWindow help;
-    // The comparison window; it follows the synthesis and the measured sample while it is open
-    // and is only marked out of date while it is closed, so that clicks and drags stay cheap.
-    ComparisonForm comparison;
+    // The windows of the Analysis menu (the comparison, the power curve, ...).
+    AnalysisWindows windows;
     // Turns plots into PNG and PDF files for File > Export; without one those exports fail.
     PictureRenderer* pictureRenderer = nullptr;
     double windowHeight;
@@ -139,9 +135,8 @@ public:
     bool exitRequested = false;
     // File ▸ Recent Files; written to workspace.RecentFilesPath whenever it changes.
     RecentFiles recentFiles;
-    // The track-count simulation's panel and the power-curve window.
+    // The track-count simulation's panel.
     TrackCountPanel tracks;
-    PowerForm power;
 
 private:
     // The left press on a workspace.model plot that the pointer's moves continue, with the x applied last.
@@ -208,7 +203,8 @@ private:
     bool exportItem(const std::string& caption);
     void exportPlots(const std::string& extension);
     void exportTable(const std::string& table, const std::string& suggestedName);
-    void updateComparison();
+    // The extra-Poissonian error "Add error" asks for; nothing while it is cleared.
+    [[nodiscard]] std::optional<std::string> bandError() const;
 
     void checkBandBox(const std::string& box, bool checked);
     void calculateEnvelope();

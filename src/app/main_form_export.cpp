@@ -25,10 +25,9 @@ std::string measuredTableName(const std::string& fileTitle)
 
 void MainForm::analysisItem(const std::string& caption)
 {
-    if (caption == "Compare with Data File") {
-        comparison.visible = true;
-        refreshComparison();
-    }
+    for (const auto& window : windows.all())
+        if (window->menuCaption() == caption)
+            window->open();
 }
 
 bool MainForm::exportItem(const std::string& caption)
@@ -44,8 +43,8 @@ bool MainForm::exportItem(const std::string& caption)
     else if (caption == "Working Set as CSV")
         exportTable(workingSetCsv(workspace.model), "working-set.csv");
     else if (caption == "Measured Grains as CSV") {
-        refreshComparison();
-        exportTable(measuredGrainsCsv(workspace.sample, comparison.summary()), measuredTableName(workspace.sample.FileTitle));
+        exportTable(measuredGrainsCsv(workspace.sample, workspace.ageSummary),
+                    measuredTableName(workspace.sample.FileTitle));
     } else
         return false;
     return true;
@@ -58,7 +57,7 @@ void MainForm::exportPlots(const std::string& extension)
     const std::string folder = host.chooseFolder({"", 1, dataFolder(), FileDialogKind::Folder});
     if (folder.empty())
         return;
-    refreshComparison();
+    windows.refresh();
     for (const std::string& name : surfaceNames()) {
         const Surface& plot = *surface(name);
         std::optional<std::string> picture;

@@ -3,7 +3,6 @@
 
 #include "app/help_texts.h"
 #include "app/main_form.h"
-#include "app/power_actions.h"
 #include "app/simulation_help.h"
 #include "app/track_count_actions.h"
 #include "data/binomfit_file.h"
@@ -84,8 +83,6 @@ bool MainForm::chooseMenu(const std::vector<std::string>& captions)
         helpItem(item);
     else if (top == "Analysis" && captions[1] == "Track-Count Simulation")
         toggleTrackCountPanel(*this);
-    else if (top == "Analysis" && captions[1] == "Power Curve")
-        openPowerWindow(*this);
     else if (top == "Analysis")
         analysisItem(captions[1]);
     return true;

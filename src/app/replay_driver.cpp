@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/json_line.h"
-#include "app/power_actions.h"
+#include "app/power_form.h"
 #include "app/replay_dump.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -239,20 +239,21 @@ std::string ReplaySession::runPower(const std::vector<std::string>& words)
     const bool runs = words.size() == 3 && words[1] == "runs";
     if (words.size() != 2 && !runs)
         return usage;
-    if (!form.power.visible) {
+    PowerForm& power = form.windows.get<PowerForm>();
+    if (!power.visible()) {
         m_ignored.push_back("power " + words[1]);
         return {};
     }
     if (runs)
-        form.power.runsText = unquote(words[2]);
+        power.setRunsText(unquote(words[2]));
     else if (words[1] == "measured")
-        powerAgainstMeasured(form);
+        power.againstMeasured();
     else if (words[1] == "scenario")
-        powerAgainstScenario(form);
+        power.againstScenario();
     else if (words[1] == "calculate")
-        calculatePowerCurve(form);
+        power.calculate();
     else if (words[1] == "close")
-        closePowerWindow(form);
+        power.close();
     else
         return usage;
     return {};
@@ -260,7 +261,7 @@ std::string ReplaySession::runPower(const std::vector<std::string>& words)
 
 void ReplaySession::dump(std::ostream& out, bool withSurfaces)
 {
-    form.refreshComparison();
+    form.windows.refresh();
     nlohmann::json state = formJson(form);
     nlohmann::json messages = nlohmann::json::array();
     for (std::size_t index = m_messagesDumped; index < host.messages.size(); ++index) {

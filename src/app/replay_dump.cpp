@@ -65,14 +65,6 @@ void addMenus(nlohmann::json& menus, const std::vector<MenuItem>& items)
     }
 }
 
-nlohmann::json comparisonJson(const ComparisonForm& comparison)
-{
-    nlohmann::json captions = nlohmann::json::object();
-    for (const auto& [name, label] : comparison.labels)
-        captions[name] = label.caption;
-    return {{"visible", comparison.visible}, {"captions", captions}};
-}
-
 // The node ringed under the pointer: {target, node}, or null.
 nlohmann::json highlightJson(const std::optional<MainForm::Highlight>& highlight)
 {
@@ -111,7 +103,7 @@ nlohmann::json formJson(const MainForm& form)
     addMenus(menus, form.menus);
     const SynthesisModel& model = form.workspace.model;
     const OptionsFields& fields = form.options.fields;
-    return {
+    nlohmann::json state = {
         {"captions", captions},
         {"controls", controls},
         {"menus", menus},
@@ -130,11 +122,12 @@ nlohmann::json formJson(const MainForm& form)
         {"focus", form.options.focus},
         {"highlight", highlightJson(form.highlight())},
         {"help", {{"visible", form.help.visible}, {"text", form.help.text}}},
-        {"comparison", comparisonJson(form.comparison)},
         {"envelope", form.workspace.envelope() ? nlohmann::json(envelopeJson(*form.workspace.envelope())) : nlohmann::json(nullptr)},
         {"tracks", trackCountJson(form)},
-        {"power", powerJson(form)},
     };
+    for (const auto& window : form.windows.all())
+        state[window->name()] = window->dump();
+    return state;
 }
 
 }  // namespace kelvara

@@ -20,18 +20,4 @@ nlohmann::json trackCountJson(const MainForm& form)
     return {{"shown", form.tracks.shown}, {"sample", sample}};
 }
 
-nlohmann::json powerJson(const MainForm& form)
-{
-    const PowerForm& power = form.power;
-    return {{"visible", power.visible},
-            {"against", power.scenarioPath.empty() ? std::string("measured") : power.scenarioPath},
-            {"runs", power.runsText},
-            {"seed", power.seed},
-            {"level", power.level},
-            {"sizes", power.curve ? power.curve->sizes : std::vector<int>{}},
-            {"power", power.curve ? power.curve->power : std::vector<double>{}},
-            {"lblPowerAgainst", power.against},
-            {"lblPowerOutcome", power.outcome}};
-}
-
 }  // namespace kelvara

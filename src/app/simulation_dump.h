@@ -10,8 +10,4 @@ namespace kelvara {
 // ngrain and grains [{ns, ni, squares, age}], null before the first simulation).
 [[nodiscard]] nlohmann::json trackCountJson(const MainForm& form);
 
-// The dump keys of the power window: visible, against ("measured" or the scenario's path), runs
-// (the box's text), seed, level, sizes and power (empty without a curve), the two lines of text.
-[[nodiscard]] nlohmann::json powerJson(const MainForm& form);
-
 }  // namespace kelvara

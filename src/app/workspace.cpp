@@ -21,6 +21,13 @@ void Workspace::setAgeAxis(const AgeAxis& ages)
     axes.old = plainText(ages.old);
 }
 
+std::vector<double> Workspace::syntheticAges() const
+{
+    if (!model.synthesized)
+        return {};
+    return std::vector<double>(model.SyntAge.begin() + 1, model.SyntAge.begin() + 1 + kSyntheticGrains);
+}
+
 void Workspace::applyElevationClick(double x, double y)
 {
     model.ElevClickX = static_cast<float>(x);

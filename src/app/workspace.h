@@ -75,6 +75,8 @@ public:
     [[nodiscard]] AgeAxis ageAxis() const;
     // Sets the age captions to the plain text of the limits.
     void setAgeAxis(const AgeAxis& ages);
+    // The noise-free synthetic ages SyntAge(1..100); empty before the first synthesis.
+    [[nodiscard]] std::vector<double> syntheticAges() const;
 
     // The user's edits. A click is remembered here; the chain applies it (and applies the
     // remembered click again on every pass that starts at its plot).

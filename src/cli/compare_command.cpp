@@ -34,8 +34,8 @@ Json testsJson(const std::optional<TwoSampleTests>& tests, std::size_t workingSe
 Result<std::vector<std::string>> writePlots(Workspace workspace, const std::string& folder)
 {
     workspace.switches.ShowMeasuredBars = 1;
-    ComparisonForm comparison;
-    comparison.update(workspace);
+    ComparisonForm comparison(workspace);
+    comparison.refresh();
     const MainPlots plots = drawSnapshot(workspace);
     const Surface* const written[] = {&comparison.radial, &comparison.cdf, &plots.surfaces.pictDist};
     return writeSvgFiles(written, folder);

@@ -24,7 +24,7 @@ Geometry plotPlace(const std::string& name)
 }  // namespace
 
 ComparisonWindow::ComparisonWindow(ComparisonForm& comparison, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_comparison(comparison)
+    : AnalysisView(comparison, parent), m_comparison(comparison)
 {
     setObjectName(QStringLiteral("frmComparison"));
     setWindowTitle(QStringLiteral("Kelvara -- Comparison with Data File"));
@@ -49,7 +49,7 @@ void ComparisonWindow::setScale(double scale)
 
 void ComparisonWindow::sync()
 {
-    if (!m_comparison.visible) {
+    if (!m_comparison.visible()) {
         if (isVisible())
             hide();
         return;
@@ -63,13 +63,6 @@ void ComparisonWindow::sync()
         plot->update();
     if (!isVisible())
         present();
-}
-
-void ComparisonWindow::present()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void ComparisonWindow::resizeEvent(QResizeEvent*)
@@ -90,8 +83,8 @@ void ComparisonWindow::layOut()
 
 void ComparisonWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_comparison.visible) {
-        m_comparison.visible = false;
+    if (m_comparison.visible()) {
+        m_comparison.close();
         emit formChanged();
     }
     event->accept();

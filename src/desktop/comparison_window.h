@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/analysis_view.h"
+
 #include <QWidget>
 #include <map>
 #include <string>
@@ -15,20 +17,15 @@ class PlotWidget;
 // The comparison window over the form's ComparisonForm: the radial plot and the cumulative
 // distributions side by side, the statistics panel below, all at their design places scaled to
 // the window. It shows and hides itself as the form says; closing it tells the form.
-class ComparisonWindow : public QWidget {
+class ComparisonWindow : public AnalysisView {
     Q_OBJECT
 public:
     explicit ComparisonWindow(ComparisonForm& comparison, QWidget* parent = nullptr);
 
     // Shows the form's comparison state: visibility, captions and the repainted plots.
-    void sync();
-    // Shows the window in front of the others.
-    void present();
+    void sync() override;
     // Sizes the window so that the design is shown at this many pixels per twip.
     void setScale(double scale);
-
-signals:
-    void formChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

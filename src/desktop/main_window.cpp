@@ -9,13 +9,13 @@
 #include <iostream>
 
 #include "app/main_form.h"
-#include "desktop/comparison_window.h"
+#include "app/analysis_window.h"
+#include "desktop/analysis_view.h"
 #include "desktop/envelope_run.h"
 #include "desktop/form_canvas.h"
 #include "desktop/help_view.h"
 #include "desktop/menu_bar.h"
 #include "desktop/options_dialog.h"
-#include "desktop/power_window.h"
 
 namespace kelvara {
 namespace {
@@ -68,9 +68,7 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     m_menus = new MenuBarBinding(*menuBar(), form.menus);
     m_options = new OptionsDialog(form, this);
     m_help = new HelpView(form.help, this);
-    m_comparison = new ComparisonWindow(form.comparison, this);
-    m_comparison->setScale(initialScale(*m_comparison, kComparisonWindowWidth, kComparisonWindowHeight));
-    m_power = new PowerWindow(form, this);
+    m_analysisViews = makeAnalysisViews(form.windows, form.host, this);
 
     connect(m_canvas, &FormCanvas::plotPressed, this, &MainWindow::pressPlot);
     connect(m_canvas, &FormCanvas::plotDragged, this, &MainWindow::dragPlot);
@@ -101,8 +99,8 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
     connect(m_menus, &MenuBarBinding::chosen, this, &MainWindow::chooseMenu);
     connect(m_options, &OptionsDialog::formChanged, this, &MainWindow::refresh);
     connect(m_help, &HelpView::formChanged, this, &MainWindow::refresh);
-    connect(m_comparison, &ComparisonWindow::formChanged, this, &MainWindow::refresh);
-    connect(m_power, &PowerWindow::formChanged, this, &MainWindow::refresh);
+    for (AnalysisView* view : m_analysisViews)
+        connect(view, &AnalysisView::formChanged, this, &MainWindow::refresh);
 
     setScale(initialScale(*this, kWindowWidth, canvasDesignHeight(layout::kWindowHeightWithBand)));
     refresh();
@@ -113,6 +111,14 @@ void MainWindow::setScale(double scale)
     resize(m_canvas->designSize(scale) + QSize(0, menuBar()->sizeHint().height()));
 }
 
+AnalysisView& MainWindow::analysisView(const std::string& name) const
+{
+    for (AnalysisView* view : m_analysisViews)
+        if (view->window().name() == name)
+            return *view;
+    throw std::logic_error("no analysis view " + name);
+}
+
 void MainWindow::refresh()
 {
     m_canvas->refresh();
@@ -121,8 +127,8 @@ void MainWindow::refresh()
     followWindowHeight();
     m_options->sync();
     m_help->sync();
-    m_comparison->sync();
-    m_power->sync();
+    for (AnalysisView* view : m_analysisViews)
+        view->sync();
 }
 
 void MainWindow::handle(const std::function<void()>& formEvent)
@@ -186,10 +192,10 @@ void MainWindow::chooseMenu(const QStringList& captions)
         presentOptions();
     if (captions.constFirst() == QLatin1String("Help") && m_form.help.visible)
         m_help->present();
-    if (captions.constLast() == QLatin1String("Compare with Data File") && m_form.comparison.visible)
-        m_comparison->present();
-    if (captions == QStringList{QStringLiteral("Analysis"), QStringLiteral("Power Curve")})
-        m_power->open();
+    if (captions.constFirst() == QLatin1String("Analysis"))
+        for (AnalysisView* view : m_analysisViews)
+            if (view->window().visible() && captions.constLast().toStdString() == view->window().menuCaption())
+                view->open();
 }
 
 // Opening the Options dialog again brings it to the front.
@@ -218,8 +224,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The dialogs belong to the main window: the program ends with it.
     m_options->hide();
     m_help->hide();
-    m_comparison->hide();
-    m_power->hide();
+    for (AnalysisView* view : m_analysisViews)
+        view->hide();
     event->accept();
 }
 

@@ -2,16 +2,18 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kelvara {
 
-class ComparisonWindow;
+class AnalysisView;
 class FormCanvas;
 class HelpView;
 class MainForm;
 class MenuBarBinding;
 class OptionsDialog;
-class PowerWindow;
 
 // The desktop main window over the toolkit-free MainForm: the canvas with the plots, labels and
 // controls, the menu bar, the Options dialog and the help window. Every user event goes to the
@@ -27,8 +29,17 @@ public:
     [[nodiscard]] FormCanvas& canvas() const { return *m_canvas; }
     [[nodiscard]] OptionsDialog& optionsDialog() const { return *m_options; }
     [[nodiscard]] HelpView& helpView() const { return *m_help; }
-    [[nodiscard]] ComparisonWindow& comparisonWindow() const { return *m_comparison; }
-    [[nodiscard]] PowerWindow& powerWindow() const { return *m_power; }
+    // The view of an analysis window, by its type.
+    template <class View>
+    [[nodiscard]] View& analysisView() const
+    {
+        for (AnalysisView* view : m_analysisViews)
+            if (auto* typed = dynamic_cast<View*>(view))
+                return *typed;
+        throw std::logic_error("no such analysis view");
+    }
+    // The view of the analysis window of that name.
+    [[nodiscard]] AnalysisView& analysisView(const std::string& name) const;
 
     // Sets every widget, the title, the window height and the dialogs from the form.
     void refresh();
@@ -54,8 +65,7 @@ private:
     MenuBarBinding* m_menus;
     OptionsDialog* m_options;
     HelpView* m_help;
-    ComparisonWindow* m_comparison;
-    PowerWindow* m_power;
+    std::vector<AnalysisView*> m_analysisViews;
     double m_windowHeight;
     bool m_reportTiming = false;
 };

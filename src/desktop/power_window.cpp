@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/main_form.h"
-#include "app/power_actions.h"
+#include "app/power_form.h"
+#include "platform/host.h"
 #include "desktop/background_run.h"
 #include "desktop/plot_widget.h"
 #include "platform/numbers.h"
@@ -30,13 +30,14 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 QString settingsText(const PowerForm& power)
 {
     return QStringLiteral("Kolmogorov-Smirnov test at %1 %, seed %2")
-        .arg(QString::fromStdString(plainText(power.level * 100)))
-        .arg(power.seed);
+        .arg(QString::fromStdString(plainText(power.level() * 100)))
+        .arg(power.seed());
 }
 
 }  // namespace
 
-PowerWindow::PowerWindow(MainForm& form, QWidget* parent) : QWidget(parent, Qt::Window), m_form(form)
+PowerWindow::PowerWindow(PowerForm& power, Host& host, QWidget* parent)
+    : AnalysisView(power, parent), m_power(power), m_host(host)
 {
     setObjectName(QStringLiteral("frmPower"));
     setWindowTitle(QStringLiteral("Power Curve"));
@@ -44,7 +45,7 @@ PowerWindow::PowerWindow(MainForm& form, QWidget* parent) : QWidget(parent, Qt::
     m_against = new QLabel(this);
     m_against->setObjectName(QStringLiteral("lblPowerAgainst"));
     layout->addWidget(m_against);
-    m_plot = new PlotWidget(form.power.surface, this);
+    m_plot = new PlotWidget(power.surface(), this);
     m_plot->setObjectName(QStringLiteral("power"));
     m_plot->setMinimumSize(static_cast<int>(kPowerPlotWidth * kPixelsPerTwip),
                            static_cast<int>(kPowerPlotHeight * kPixelsPerTwip));
@@ -73,56 +74,49 @@ PowerWindow::PowerWindow(MainForm& form, QWidget* parent) : QWidget(parent, Qt::
         buttons->addWidget(each);
     layout->addLayout(buttons);
 
-    connect(m_runs, &QLineEdit::textEdited, this, [this](const QString& text) { m_form.power.runsText = text.toStdString(); });
-    connect(measured, &QPushButton::clicked, this, [this] { changeForm(powerAgainstMeasured); });
-    connect(scenario, &QPushButton::clicked, this, [this] { changeForm(powerAgainstScenario); });
+    connect(m_runs, &QLineEdit::textEdited, this, [this](const QString& text) { m_power.setRunsText(text.toStdString()); });
+    connect(measured, &QPushButton::clicked, this, [this] { changeForm(&PowerForm::againstMeasured); });
+    connect(scenario, &QPushButton::clicked, this, [this] { changeForm(&PowerForm::againstScenario); });
     connect(calculateButton, &QPushButton::clicked, this, [this] { calculate(); });
-    connect(close, &QPushButton::clicked, this, [this] { changeForm(closePowerWindow); });
+    connect(close, &QPushButton::clicked, this, [this] { changeForm(&PowerForm::close); });
 }
 
-void PowerWindow::changeForm(void (*action)(MainForm&))
+void PowerWindow::changeForm(void (PowerForm::*action)())
 {
-    action(m_form);
+    (m_power.*action)();
     emit formChanged();
 }
 
 void PowerWindow::sync()
 {
-    const PowerForm& power = m_form.power;
-    if (!power.visible) {
+    const PowerForm& power = m_power;
+    if (!power.visible()) {
         if (isVisible())
             hide();
         return;
     }
-    m_against->setText(QString::fromStdString(power.against));
-    m_outcome->setText(QString::fromStdString(power.outcome));
+    m_against->setText(QString::fromStdString(power.against()));
+    m_outcome->setText(QString::fromStdString(power.outcome()));
     m_settings->setText(settingsText(power));
     if (!m_runs->hasFocus())
-        m_runs->setText(QString::fromStdString(power.runsText));
+        m_runs->setText(QString::fromStdString(power.runsText()));
     m_plot->update();
     if (!isVisible())
         present();
 }
 
-void PowerWindow::present()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void PowerWindow::open()
 {
     present();
-    if (!m_form.power.curve && std::holds_alternative<PowerRequest>(powerRequest(m_form)))
+    if (!m_power.curve() && std::holds_alternative<PowerRequest>(m_power.request()))
         calculate();
 }
 
 bool PowerWindow::calculate()
 {
-    const auto request = powerRequest(m_form);
+    const auto request = m_power.request();
     if (const auto* message = std::get_if<Message>(&request)) {
-        m_form.host.showMessage(*message);
+        m_host.showMessage(*message);
         return false;
     }
     std::optional<PowerCurve> curve;
@@ -133,15 +127,15 @@ bool PowerWindow::calculate()
                                           });
     if (!finished || !curve)
         return false;
-    showPowerCurve(m_form, *curve);
+    m_power.showCurve(*curve);
     emit formChanged();
     return true;
 }
 
 void PowerWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_form.power.visible)
-        changeForm(closePowerWindow);
+    if (m_power.visible())
+        changeForm(&PowerForm::close);
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/analysis_view.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -7,39 +9,35 @@ class QLineEdit;
 
 namespace kelvara {
 
-class MainForm;
+class Host;
 class PlotWidget;
+class PowerForm;
 
-// The window "Power Curve" over the form's PowerForm: the plot, what it compares, the runs box,
+// The window "Power Curve" over the PowerForm: the plot, what it compares, the runs box,
 // level and seed, the choice of the second sample, "Calculate" and "Close". The curve is computed
 // on worker threads with a progress dialog and Cancel; a cancelled calculation keeps the last
 // curve.
-class PowerWindow : public QWidget {
+class PowerWindow : public AnalysisView {
     Q_OBJECT
 public:
-    explicit PowerWindow(MainForm& form, QWidget* parent = nullptr);
+    PowerWindow(PowerForm& power, Host& host, QWidget* parent = nullptr);
 
     // Shows the form's state, or hides the window when the form's window is closed.
-    void sync();
-    // Shows the window in front.
-    void present();
+    void sync() override;
     // "Analysis" ▸ "Power Curve": shows the window in front and, while it has no curve yet and
     // there is something to compare, calculates at once.
-    void open();
+    void open() override;
     // Calculates the curve in the background; false when the request was refused or cancelled.
     bool calculate();
-
-signals:
-    // The form changed through this window.
-    void formChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void changeForm(void (*action)(MainForm&));
+    void changeForm(void (PowerForm::*action)());
 
-    MainForm& m_form;
+    PowerForm& m_power;
+    Host& m_host;
     PlotWidget* m_plot;
     QLabel* m_against;
     QLabel* m_settings;

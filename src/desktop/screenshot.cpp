@@ -9,7 +9,6 @@
 #include "app/replay_driver.h"
 #include "desktop/comparison_window.h"
 #include "desktop/main_window.h"
-#include "desktop/power_window.h"
 #include "desktop/qt_picture_renderer.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -48,20 +47,18 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
     if (session.workspace.AppPath.empty())
         session.form.startUp(programFolder());
 
-    if (window == "comparison" && !session.form.comparison.visible)
-        return "the script does not open the comparison window (menu Analysis \"Compare with Data File\")";
-    if (window == "power" && !session.form.power.visible)
-        return "the script does not open the power window (menu Analysis \"Power Curve\")";
+    const AnalysisWindow* analysis = session.form.windows.find(window);
+    if (analysis && !analysis->visible())
+        return "the script does not open the " + window + " window (menu Analysis \"" + analysis->menuCaption()
+            + "\")";
     MainWindow mainWindow(session.form);
     // The same size on every machine, whatever screen the platform reports.
     mainWindow.setScale(comfortableScale(kReferenceDotsPerInch));
-    mainWindow.comparisonWindow().setScale(comfortableScale(kReferenceDotsPerInch));
+    mainWindow.analysisView<ComparisonWindow>().setScale(comfortableScale(kReferenceDotsPerInch));
     mainWindow.show();
     mainWindow.refresh();
     QApplication::processEvents();
-    QWidget& shown = window == "comparison" ? static_cast<QWidget&>(mainWindow.comparisonWindow())
-        : window == "power"                 ? static_cast<QWidget&>(mainWindow.powerWindow())
-                                            : mainWindow;
+    QWidget& shown = analysis ? mainWindow.analysisView(window) : static_cast<QWidget&>(mainWindow);
     // Encoded first, then saved as every file of the program is: never onto what is not a file.
     const std::optional<std::string> png = pngBytes(shown.grab().toImage());
     if (!png || writeTextFile(pngPath, *png))

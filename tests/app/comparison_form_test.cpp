@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/comparison_form.h"
 #include "../cli/cli_run.h"
 #include "data/age_summary.h"
 #include "model/nodes.h"
@@ -60,7 +61,7 @@ TEST_F(ComparisonTest, OpensFromTheAnalysisMenuAndSaysThatNoSynthesisRanYet)
     EXPECT_EQ(captions["lblDispersionCaption"], "Dispersion:");
     EXPECT_EQ(captions["lblPooledAgeCaption"], "Pooled age:");
     // The measured sample's values need no synthesis.
-    const AgeSummaryCaptions expected = ageSummaryCaptions(m_session->form.comparison.summary());
+    const AgeSummaryCaptions expected = ageSummaryCaptions(m_session->form.windows.get<ComparisonForm>().summary());
     EXPECT_NE(expected.centralAge, "");
     EXPECT_EQ(captions["lblCentralAge"], expected.centralAge);
     EXPECT_EQ(captions["lblDispersion"], expected.dispersion);
@@ -151,7 +152,7 @@ TEST_F(ComparisonTest, ShowsTheSameTestsAsTheCommandLine)
               << percentArgument(dump["model"]["ProfNode"], layout::pictProf.width);
     const nlohmann::json cli = cli_testing::cliJson("compare", arguments.str());
     ASSERT_FALSE(cli.empty());
-    const TwoSampleTests& shown = *m_session->form.comparison.tests();
+    const TwoSampleTests& shown = *m_session->form.windows.get<ComparisonForm>().tests();
     EXPECT_NEAR(cli["ks"]["d"].get<double>(), shown.ks.d, 1e-12);
     EXPECT_NEAR(cli["ks"]["p"].get<double>(), shown.ks.p, 1e-9);
     EXPECT_NEAR(cli["kuiper"]["v"].get<double>(), shown.kuiper.v, 1e-12);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/comparison_form.h"
 #include "../cli/cli_run.h"
 #include "app/replay_dump.h"
 #include "plots/svg_writer.h"
@@ -26,8 +27,8 @@ nlohmann::json figures(const ComparisonForm& comparison)
 // The comparison computed afresh from the window's model and measured sample.
 ComparisonForm freshComparison(const MainForm& form)
 {
-    ComparisonForm fresh;
-    fresh.update(form.workspace);
+    ComparisonForm fresh(form.workspace);
+    fresh.refresh();
     return fresh;
 }
 
@@ -37,14 +38,14 @@ protected:
     void synthesizeAndClose()
     {
         replay("start\nclick pictElev 1500 700\nmenu Analysis \"Compare with Data File\"\n");
-        ASSERT_TRUE(m_session->form.comparison.current());
-        m_session->form.closeComparison();
+        ASSERT_TRUE(m_session->form.windows.get<ComparisonForm>().current());
+        m_session->form.windows.get<ComparisonForm>().close();
     }
 
     // After a change with the window closed: nothing was computed, and the figures are behind.
     void expectLeftBehind(const nlohmann::json& before)
     {
-        const ComparisonForm& comparison = m_session->form.comparison;
+        const ComparisonForm& comparison = m_session->form.windows.get<ComparisonForm>();
         EXPECT_FALSE(comparison.current());
         EXPECT_EQ(figures(comparison), before);
         EXPECT_NE(figures(freshComparison(m_session->form)), before);
@@ -52,8 +53,8 @@ protected:
 
     void expectCurrent()
     {
-        EXPECT_TRUE(m_session->form.comparison.current());
-        EXPECT_EQ(figures(m_session->form.comparison), figures(freshComparison(m_session->form)));
+        EXPECT_TRUE(m_session->form.windows.get<ComparisonForm>().current());
+        EXPECT_EQ(figures(m_session->form.windows.get<ComparisonForm>()), figures(freshComparison(m_session->form)));
     }
 };
 
@@ -70,11 +71,11 @@ class ClosedWindowChangeTest : public ComparisonRefreshTest,
 TEST_P(ClosedWindowChangeTest, OnlyMarksItOutOfDateAndOpeningShowsTheCurrentFigures)
 {
     synthesizeAndClose();
-    const nlohmann::json before = figures(m_session->form.comparison);
+    const nlohmann::json before = figures(m_session->form.windows.get<ComparisonForm>());
     continueReplay(GetParam().script);
     expectLeftBehind(before);
     continueReplay("menu Analysis \"Compare with Data File\"\n");
-    EXPECT_TRUE(m_session->form.comparison.visible);
+    EXPECT_TRUE(m_session->form.windows.get<ComparisonForm>().visible());
     expectCurrent();
 }
 
@@ -97,7 +98,7 @@ TEST_F(ComparisonRefreshTest, WhileOpenEveryClickUpdatesIt)
 TEST_F(ComparisonRefreshTest, ExportingPlotsWritesTheCurrentComparison)
 {
     synthesizeAndClose();
-    const nlohmann::json before = figures(m_session->form.comparison);
+    const nlohmann::json before = figures(m_session->form.windows.get<ComparisonForm>());
     continueReplay("click pictProf 400 1500\n");
     expectLeftBehind(before);
     const auto folder = m_home / "plots";
@@ -107,13 +108,13 @@ TEST_F(ComparisonRefreshTest, ExportingPlotsWritesTheCurrentComparison)
     const ComparisonForm fresh = freshComparison(m_session->form);
     EXPECT_EQ(cli_testing::contentOf(folder / "radial.svg"), svgDocument(fresh.radial));
     EXPECT_EQ(cli_testing::contentOf(folder / "cdf.svg"), svgDocument(fresh.cdf));
-    EXPECT_FALSE(m_session->form.comparison.visible);
+    EXPECT_FALSE(m_session->form.windows.get<ComparisonForm>().visible());
 }
 
 TEST_F(ComparisonRefreshTest, ADumpShowsTheCurrentComparisonWithTheWindowClosed)
 {
     synthesizeAndClose();
-    const nlohmann::json before = figures(m_session->form.comparison);
+    const nlohmann::json before = figures(m_session->form.windows.get<ComparisonForm>());
     continueReplay("click pictProf 400 1500\n");
     expectLeftBehind(before);
     const auto dumps = continueReplay("dump surfaces\n");

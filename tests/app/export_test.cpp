@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/comparison_form.h"
 #include "../cli/cli_run.h"
 #include "app/csv_export.h"
 #include "plots/svg_writer.h"
@@ -132,7 +133,7 @@ protected:
             return syntheticSampleCsv(form.workspace.model);
         if (caption == "Working Set as CSV")
             return workingSetCsv(form.workspace.model);
-        return measuredGrainsCsv(form.workspace.sample, form.comparison.summary());
+        return measuredGrainsCsv(form.workspace.sample, form.windows.get<ComparisonForm>().summary());
     }
 };
 

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "app/power_actions.h"
+#include "app/power_form.h"
 #include "app/scenario.h"
 #include "platform/recording_host.h"
 #include "platform/paths.h"
@@ -46,7 +46,7 @@ TEST_F(PowerWindowTest, TheMenuOpensTheWindowWithItsPlotAndCalculateDrawsTheCurv
     EXPECT_EQ(after["power"]["sizes"], nlohmann::json({20, 40, 60, 80, 100, 120}));
     ASSERT_EQ(after["power"]["power"].size(), 6u);
     // The form computes exactly what its request asks for.
-    const auto request = powerRequest(m_session->form);
+    const auto request = m_session->form.windows.get<PowerForm>().request();
     ASSERT_TRUE(std::holds_alternative<PowerRequest>(request));
     EXPECT_EQ(std::get<PowerRequest>(request).runs, 200);
     EXPECT_EQ(std::get<PowerRequest>(request).seed, kStartSeed);

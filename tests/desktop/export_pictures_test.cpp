@@ -12,6 +12,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/comparison_form.h"
 #include "desktop/comparison_window.h"
 #include "desktop/form_canvas.h"
 #include "desktop/qt_picture_renderer.h"
@@ -156,7 +157,7 @@ using ComparisonWindowTest = WindowTest;
 
 TEST_F(ComparisonWindowTest, ShowsTheFormsCaptionsFollowsClicksAndClosesWithTheMainWindow)
 {
-    ComparisonWindow& comparison = window->comparisonWindow();
+    ComparisonWindow& comparison = window->analysisView<ComparisonWindow>();
     EXPECT_FALSE(comparison.isVisible());
     form.chooseMenu({"Analysis", "Compare with Data File"});
     window->refresh();
@@ -166,12 +167,12 @@ TEST_F(ComparisonWindowTest, ShowsTheFormsCaptionsFollowsClicksAndClosesWithTheM
     };
     EXPECT_EQ(shown("lblComparisonStatus"), kNoSyntheticSample);
     EXPECT_EQ(shown("lblCentralAgeCaption"), "Central age:");
-    EXPECT_EQ(shown("lblCentralAge"), form.comparison.caption("lblCentralAge"));
+    EXPECT_EQ(shown("lblCentralAge"), form.windows.get<ComparisonForm>().caption("lblCentralAge"));
 
     clickPlot("pictElev", 1500, 700);
     EXPECT_EQ(shown("lblComparisonStatus"), "");
-    EXPECT_NE(form.comparison.caption("lblKolmogorovSmirnov"), "");
-    EXPECT_EQ(shown("lblKolmogorovSmirnov"), form.comparison.caption("lblKolmogorovSmirnov"));
+    EXPECT_NE(form.windows.get<ComparisonForm>().caption("lblKolmogorovSmirnov"), "");
+    EXPECT_EQ(shown("lblKolmogorovSmirnov"), form.windows.get<ComparisonForm>().caption("lblKolmogorovSmirnov"));
     EXPECT_NE(comparison.findChild<PlotWidget*>(QStringLiteral("radial")), nullptr);
     EXPECT_NE(comparison.findChild<PlotWidget*>(QStringLiteral("cdf")), nullptr);
     // The comparison plots have no place on the main window.
@@ -185,11 +186,11 @@ TEST_F(ComparisonWindowTest, ClosingItTellsTheForm)
 {
     form.chooseMenu({"Analysis", "Compare with Data File"});
     window->refresh();
-    window->comparisonWindow().close();
-    EXPECT_FALSE(form.comparison.visible);
+    window->analysisView<ComparisonWindow>().close();
+    EXPECT_FALSE(form.windows.get<ComparisonForm>().visible());
     form.chooseMenu({"Analysis", "Compare with Data File"});
     window->refresh();
-    EXPECT_TRUE(window->comparisonWindow().isVisible());
+    EXPECT_TRUE(window->analysisView<ComparisonWindow>().isVisible());
 }
 
 }  // namespace

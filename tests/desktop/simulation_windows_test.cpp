@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/power_form.h"
 #include "desktop/power_window.h"
 #include "window_fixture.h"
 
@@ -31,17 +32,17 @@ TEST_F(SimulationWindowsTest, TheTrackCountMenuGrowsTheWindowToThePanelAndSimula
 TEST_F(SimulationWindowsTest, ThePowerWindowCalculatesInTheBackgroundAndShowsTheCurve)
 {
     clickPlot("pictElev", 2892, 10);
-    form.power.runsText = "50";
+    form.windows.get<PowerForm>().setRunsText("50");
     form.chooseMenu({"Analysis", "Power Curve"});
     window->refresh();
-    PowerWindow& power = window->powerWindow();
+    PowerWindow& power = window->analysisView<PowerWindow>();
     EXPECT_TRUE(power.isVisible());
     ASSERT_TRUE(power.calculate());
-    ASSERT_TRUE(form.power.curve.has_value());
-    EXPECT_EQ(form.power.curve->sizes.size(), 6u);
-    EXPECT_EQ(form.power.surface.circles().size(), 6u);
+    ASSERT_TRUE(form.windows.get<PowerForm>().curve().has_value());
+    EXPECT_EQ(form.windows.get<PowerForm>().curve()->sizes.size(), 6u);
+    EXPECT_EQ(form.windows.get<PowerForm>().surface().circles().size(), 6u);
     QTest::mouseClick(power.findChild<QPushButton*>(QStringLiteral("cmdPowerClose")), Qt::LeftButton);
-    EXPECT_FALSE(form.power.visible);
+    EXPECT_FALSE(form.windows.get<PowerForm>().visible());
     EXPECT_FALSE(power.isVisible());
 }
 
@@ -49,10 +50,10 @@ TEST_F(SimulationWindowsTest, ARefusedPowerRequestShowsTheMessageAndKeepsTheCurv
 {
     form.chooseMenu({"Analysis", "Power Curve"});
     window->refresh();
-    EXPECT_FALSE(window->powerWindow().calculate());
+    EXPECT_FALSE(window->analysisView<PowerWindow>().calculate());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "There is no synthetic age distribution yet: click on a plot to start.");
-    EXPECT_FALSE(form.power.curve.has_value());
+    EXPECT_FALSE(form.windows.get<PowerForm>().curve().has_value());
 }
 
 }  // namespace

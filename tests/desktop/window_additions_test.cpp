@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/comparison_form.h"
 #include "desktop/comparison_window.h"
 #include "desktop/help_view.h"
 #include "desktop/menu_bar.h"
@@ -90,11 +91,11 @@ TEST_F(WindowAdditionsTest, ThePointerRingsTheNodeAClickMovesAndShowsItCanMoveIt
 TEST_F(WindowAdditionsTest, EscapeClosesTheComparisonAndTheHelpWindow)
 {
     action(QStringLiteral("Analysis/Compare with Data File")).trigger();
-    ComparisonWindow& comparison = window->comparisonWindow();
+    ComparisonWindow& comparison = window->analysisView<ComparisonWindow>();
     ASSERT_TRUE(comparison.isVisible());
     QTest::keyClick(&comparison, Qt::Key_Escape);
     EXPECT_FALSE(comparison.isVisible());
-    EXPECT_FALSE(form.comparison.visible);
+    EXPECT_FALSE(form.windows.get<ComparisonForm>().visible());
 
     action(QStringLiteral("Help/Color Key")).trigger();
     HelpView& help = window->helpView();

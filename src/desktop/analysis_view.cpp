@@ -1,0 +1,26 @@
+#include "desktop/analysis_view.h"
+
+#include "app/analysis_windows.h"
+#include "app/comparison_form.h"
+#include "app/power_form.h"
+#include "desktop/comparison_window.h"
+#include "desktop/power_window.h"
+#include "desktop/main_window.h"
+
+namespace kelvara {
+
+void AnalysisView::present()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+std::vector<AnalysisView*> makeAnalysisViews(const AnalysisWindows& windows, Host& host, QWidget* parent)
+{
+    auto* comparison = new ComparisonWindow(windows.get<ComparisonForm>(), parent);
+    comparison->setScale(initialScale(*comparison, kComparisonWindowWidth, kComparisonWindowHeight));
+    return {comparison, new PowerWindow(windows.get<PowerForm>(), host, parent)};
+}
+
+}  // namespace kelvara
