@@ -178,8 +178,11 @@ private:
     void redrawMeasuredBars();
     void applyOptions(const OptionsApplied& applied);
 
-    void fileItem(const std::string& caption);
-    void importItem(int index);
+    // The menu commands (see MenuItem::command).
+    void runCommand(const MenuChoice& choice);
+    void loadElevationItem();
+    void loadDataItem();
+    void importItem(const std::string& kind);
     // The File menu's loads after their dialog; true when the file was taken.
     bool openElevationFile(const std::string& path);
     bool openDataFile(const std::string& path);
@@ -197,10 +200,10 @@ private:
     void keepRecentFiles();
     void showRecentFiles();
     [[nodiscard]] std::string scenarioFolder() const;
-    void resolutionItem(int index);
-    void helpItem(int index);
-    void analysisItem(const std::string& caption);
-    bool exportItem(const std::string& caption);
+    void setResolution(bool sevenLayers);
+    // Help ▸ the text of that place (0 Scope of the Program, 1 Color Key, 3 Thanks).
+    void showHelp(int index);
+    void exportMeasuredGrains();
     void exportPlots(const std::string& extension);
     void exportTable(const std::string& table, const std::string& suggestedName);
     // The extra-Poissonian error "Add error" asks for; nothing while it is cleared.

@@ -1,5 +1,4 @@
-// File > Export and Analysis > Compare with Data File: the plots as picture files, the samples as
-// tables, and the comparison window.
+// File > Export: the plots as picture files and the samples as tables.
 #include <filesystem>
 
 #include "app/csv_export.h"
@@ -23,31 +22,10 @@ std::string measuredTableName(const std::string& fileTitle)
 
 }  // namespace
 
-void MainForm::analysisItem(const std::string& caption)
+void MainForm::exportMeasuredGrains()
 {
-    for (const auto& window : windows.all())
-        if (window->menuCaption() == caption)
-            window->open();
-}
-
-bool MainForm::exportItem(const std::string& caption)
-{
-    if (caption == "Plots as PNG")
-        exportPlots("png");
-    else if (caption == "Plots as SVG")
-        exportPlots("svg");
-    else if (caption == "Plots as PDF")
-        exportPlots("pdf");
-    else if (caption == "Synthetic Sample as CSV")
-        exportTable(syntheticSampleCsv(workspace.model), "synthetic-sample.csv");
-    else if (caption == "Working Set as CSV")
-        exportTable(workingSetCsv(workspace.model), "working-set.csv");
-    else if (caption == "Measured Grains as CSV") {
-        exportTable(measuredGrainsCsv(workspace.sample, workspace.ageSummary),
-                    measuredTableName(workspace.sample.FileTitle));
-    } else
-        return false;
-    return true;
+    exportTable(measuredGrainsCsv(workspace.sample, workspace.ageSummary),
+                measuredTableName(workspace.sample.FileTitle));
 }
 
 // Every plot the window lists, as "<name>.<extension>" in a chosen folder. Each file is written

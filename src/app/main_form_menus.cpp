@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "app/help_texts.h"
+#include "app/csv_export.h"
 #include "app/main_form.h"
 #include "app/simulation_help.h"
 #include "app/track_count_actions.h"
@@ -24,15 +26,6 @@ const char* const kDataFilter =
 const char* const kGrainAgeFilter = "All Files (*.*)|*.*|Grain Age Files (*.gra)|*.gra";
 const char* const kBinomfitFilter = "All Files (*.*)|*.*|Yale Files (*.ftz)|*.ftz";
 
-// The index of an enabled item with this caption, or -1.
-int itemIndex(const std::vector<MenuItem>& items, const std::string& caption)
-{
-    for (std::size_t index = 0; index < items.size(); ++index)
-        if (items[index].caption == caption && items[index].enabled && caption != "-")
-            return static_cast<int>(index);
-    return -1;
-}
-
 std::string homeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -43,49 +36,54 @@ std::string homeFolder()
 
 bool MainForm::chooseMenu(const std::vector<std::string>& captions)
 {
-    if (captions.empty())
+    const std::optional<MenuChoice> choice = findMenuChoice(menus, captions);
+    if (!choice)
         return false;
-    const int menu = itemIndex(menus, captions[0]);
-    if (menu < 0)
-        return false;
-    const std::string& top = captions[0];
-    if (top == "Options")
-        return captions.size() == 1 ? (openOptions(), true) : false;
-    if (captions.size() < 2)
-        return false;
-    const auto& items = menus[static_cast<std::size_t>(menu)].items;
-    const int item = itemIndex(items, captions[1]);
-    if (item < 0)
-        return false;
-    if (top == "File" && captions[1] == "Export")
-        return captions.size() == 3 && itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) >= 0
-            && exportItem(captions[2]);
-    if (top == "File" && (captions[1] == "Import" || captions[1] == "Recent Files")) {
-        const int subitem = captions.size() == 3 ? itemIndex(items[static_cast<std::size_t>(item)].items, captions[2]) : -1;
-        if (subitem < 0)
-            return false;
-        if (captions[1] == "Import")
-            importItem(subitem);
-        else
-            // A copy: reopening reorders the list the entry is in.
-            openRecentFile(std::string(recentFiles.entries().at(static_cast<std::size_t>(subitem)).path));
-        return true;
-    }
-    if (captions.size() != 2)
-        return false;
-    if (top == "File")
-        fileItem(captions[1]);
-    else if (top == "Resolution")
-        resolutionItem(item);
-    else if (top == "Help" && captions[1] == "Simulation Models")
-        help = HelpWindow{true, simulationModelsText()};
-    else if (top == "Help")
-        helpItem(item);
-    else if (top == "Analysis" && captions[1] == "Track-Count Simulation")
-        toggleTrackCountPanel(*this);
-    else if (top == "Analysis")
-        analysisItem(captions[1]);
+    runCommand(*choice);
     return true;
+}
+
+void MainForm::runCommand(const MenuChoice& choice)
+{
+    using Handler = void (*)(MainForm& form, int index);
+    static const std::map<std::string, Handler, std::less<>> handlers{
+        {"load-elevation", [](MainForm& form, int) { form.loadElevationItem(); }},
+        {"load-data", [](MainForm& form, int) { form.loadDataItem(); }},
+        {"import-grain-age", [](MainForm& form, int) { form.importItem("gra"); }},
+        {"import-binomfit", [](MainForm& form, int) { form.importItem("ftz"); }},
+        {"open-scenario", [](MainForm& form, int) { form.openScenarioItem(); }},
+        {"save-scenario", [](MainForm& form, int) { form.saveScenarioItem(); }},
+        // A copy: reopening reorders the list the entry is in.
+        {"recent-file", [](MainForm& form, int index) {
+             form.openRecentFile(std::string(form.recentFiles.entries().at(static_cast<std::size_t>(index)).path));
+         }},
+        {"export-png", [](MainForm& form, int) { form.exportPlots("png"); }},
+        {"export-svg", [](MainForm& form, int) { form.exportPlots("svg"); }},
+        {"export-pdf", [](MainForm& form, int) { form.exportPlots("pdf"); }},
+        {"export-synthetic",
+         [](MainForm& form, int) { form.exportTable(syntheticSampleCsv(form.workspace.model), "synthetic-sample.csv"); }},
+        {"export-working-set",
+         [](MainForm& form, int) { form.exportTable(workingSetCsv(form.workspace.model), "working-set.csv"); }},
+        {"export-measured", [](MainForm& form, int) { form.exportMeasuredGrains(); }},
+        {"exit", [](MainForm& form, int) { form.exitRequested = true; }},
+        {"resolution-7", [](MainForm& form, int) { form.setResolution(true); }},
+        {"resolution-11", [](MainForm& form, int) { form.setResolution(false); }},
+        {"options", [](MainForm& form, int) { form.openOptions(); }},
+        {"track-count", [](MainForm& form, int) { toggleTrackCountPanel(form); }},
+        {"help-scope", [](MainForm& form, int) { form.showHelp(0); }},
+        {"help-color-key", [](MainForm& form, int) { form.showHelp(1); }},
+        {"help-online", [](MainForm& form, int) { form.host.openUrl(kWebPage); }},
+        {"help-thanks", [](MainForm& form, int) { form.showHelp(3); }},
+        {"help-models", [](MainForm& form, int) { form.help = HelpWindow{true, simulationModelsText()}; }},
+    };
+    constexpr std::string_view windowPrefix = "window:";
+    if (choice.command.starts_with(windowPrefix)) {
+        if (AnalysisWindow* window = windows.find(choice.command.substr(windowPrefix.size())))
+            window->open();
+        return;
+    }
+    if (const auto handler = handlers.find(choice.command); handler != handlers.end())
+        handler->second(*this, choice.index);
 }
 
 std::string MainForm::dataFolder() const
@@ -100,23 +98,18 @@ std::string MainForm::dataFolder() const
     return homeFolder();
 }
 
-void MainForm::fileItem(const std::string& caption)
+void MainForm::loadElevationItem()
 {
-    if (caption == "Exit") {
-        exitRequested = true;
-    } else if (caption == "Open Scenario") {
-        openScenarioItem();
-    } else if (caption == "Save Scenario") {
-        saveScenarioItem();
-    } else if (caption == "Load Elevation File") {
-        const std::string path = host.openFile({kElevationFilter, 2, workspace.AppPath});
-        if (!path.empty() && openElevationFile(path))
-            rememberFile("elevation", path);
-    } else if (caption == "Load CL Data File") {
-        const std::string path = host.openFile({kDataFilter, 2, dataFolder()});
-        if (!path.empty() && openDataFile(path))
-            rememberFile("cl", path);
-    }
+    const std::string path = host.openFile({kElevationFilter, 2, workspace.AppPath});
+    if (!path.empty() && openElevationFile(path))
+        rememberFile("elevation", path);
+}
+
+void MainForm::loadDataItem()
+{
+    const std::string path = host.openFile({kDataFilter, 2, dataFolder()});
+    if (!path.empty() && openDataFile(path))
+        rememberFile("cl", path);
 }
 
 bool MainForm::openElevationFile(const std::string& path)
@@ -140,10 +133,9 @@ bool MainForm::openDataFile(const std::string& path)
     return load.ok();
 }
 
-void MainForm::importItem(int index)
+void MainForm::importItem(const std::string& kind)
 {
-    const std::string kind = index == 0 ? "gra" : "ftz";
-    const std::string path = host.openFile({index == 0 ? kGrainAgeFilter : kBinomfitFilter, 2, dataFolder()});
+    const std::string path = host.openFile({kind == "gra" ? kGrainAgeFilter : kBinomfitFilter, 2, dataFolder()});
     if (!path.empty() && importFile(kind, path))
         rememberFile(kind, path);
 }
@@ -202,19 +194,15 @@ void MainForm::applyElevationFile(ElevationFile elevation, const std::string& pa
     drawElevationScales(workspace, plots);
 }
 
-void MainForm::resolutionItem(int index)
+void MainForm::setResolution(bool sevenLayers)
 {
-    workspace.setResolution(index == 0);
+    workspace.setResolution(sevenLayers);
     checkResolution(menus, workspace.model.sevenLayers);
     recalculateFrom(ChainStep::Elevation);
 }
 
-void MainForm::helpItem(int index)
+void MainForm::showHelp(int index)
 {
-    if (index == 2) {
-        host.openUrl(kWebPage);
-        return;
-    }
     if (const auto text = helpText(index)) {
         help.visible = true;
         help.text = *text;

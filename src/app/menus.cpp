@@ -5,17 +5,40 @@
 namespace kelvara {
 namespace {
 
-MenuItem item(std::string caption, bool checked = false, std::vector<MenuItem> items = {})
+MenuItem item(std::string caption, std::string command)
 {
-    return MenuItem{std::move(caption), checked, true, std::move(items)};
+    MenuItem result{std::move(caption)};
+    result.command = std::move(command);
+    return result;
+}
+
+MenuItem menu(std::string caption, std::vector<MenuItem> items)
+{
+    return MenuItem{std::move(caption), false, true, std::move(items)};
+}
+
+MenuItem separator()
+{
+    return MenuItem{"-"};
 }
 
 // An item that shows a check mark while what it switches on is shown.
-MenuItem checkable(std::string caption)
+MenuItem checkable(std::string caption, std::string command)
 {
-    MenuItem result = item(std::move(caption));
+    MenuItem result = item(std::move(caption), std::move(command));
     result.checkable = true;
     return result;
+}
+
+// The enabled item of this caption (separators are never chosen).
+const MenuItem* enabledItem(const std::vector<MenuItem>& items, const std::string& caption, int& index)
+{
+    for (std::size_t place = 0; place < items.size(); ++place)
+        if (items[place].caption == caption && items[place].enabled && caption != "-") {
+            index = static_cast<int>(place);
+            return &items[place];
+        }
+    return nullptr;
 }
 
 }  // namespace
@@ -36,28 +59,48 @@ std::vector<MenuItem> recentFilesItems(const std::vector<std::string>& paths)
         return {MenuItem{"(empty)", false, false, {}}};
     std::vector<MenuItem> items;
     for (const std::string& path : paths)
-        items.push_back(item(displayText(path)));
+        items.push_back(item(displayText(path), "recent-file"));
     return items;
+}
+
+std::optional<MenuChoice> findMenuChoice(const std::vector<MenuItem>& menus, const std::vector<std::string>& captions)
+{
+    const std::vector<MenuItem>* items = &menus;
+    const MenuItem* chosen = nullptr;
+    int index = 0;
+    for (const std::string& caption : captions) {
+        if (!items || !(chosen = enabledItem(*items, caption, index)))
+            return std::nullopt;
+        items = chosen->items.empty() ? nullptr : &chosen->items;
+    }
+    if (!chosen || items)
+        return std::nullopt;
+    return MenuChoice{chosen->command, index};
 }
 
 std::vector<MenuItem> mainWindowMenus()
 {
+    MenuItem sevenLayers = item("7 layers", "resolution-7");
+    sevenLayers.checked = true;
     return {
-        item("File", false,
-             {item("Load Elevation File"), item("Load CL Data File"),
-              item("Import", false, {item("Import CL Age File"), item("Import Binomfit Data File")}), item("-"),
-              item("Open Scenario"), item("Save Scenario"), item("Recent Files", false, recentFilesItems({})),
-              item("Export", false,
-                   {item("Plots as PNG"), item("Plots as SVG"), item("Plots as PDF"), item("Synthetic Sample as CSV"),
-                    item("Working Set as CSV"), item("Measured Grains as CSV")}),
-              item("-"), item("Exit")}),
-        item("Resolution", false, {item("7 layers", true), item("11 layers")}),
-        item("Options"),
-        item("Analysis", false,
-             {item("Compare with Data File"), checkable("Track-Count Simulation"), item("Power Curve")}),
-        item("Help", false,
-             {item("Scope of the Program"), item("Color Key"), item("Online Explanation and Download"),
-              item("Thanks"), item("Simulation Models")}),
+        menu("File",
+             {item("Load Elevation File", "load-elevation"), item("Load CL Data File", "load-data"),
+              menu("Import", {item("Import CL Age File", "import-grain-age"),
+                              item("Import Binomfit Data File", "import-binomfit")}),
+              separator(), item("Open Scenario", "open-scenario"), item("Save Scenario", "save-scenario"),
+              menu("Recent Files", recentFilesItems({})),
+              menu("Export", {item("Plots as PNG", "export-png"), item("Plots as SVG", "export-svg"),
+                              item("Plots as PDF", "export-pdf"), item("Synthetic Sample as CSV", "export-synthetic"),
+                              item("Working Set as CSV", "export-working-set"),
+                              item("Measured Grains as CSV", "export-measured")}),
+              separator(), item("Exit", "exit")}),
+        menu("Resolution", {sevenLayers, item("11 layers", "resolution-11")}),
+        item("Options", "options"),
+        menu("Analysis", {item("Compare with Data File", "window:comparison"),
+                          checkable("Track-Count Simulation", "track-count"), item("Power Curve", "window:power")}),
+        menu("Help", {item("Scope of the Program", "help-scope"), item("Color Key", "help-color-key"),
+                      item("Online Explanation and Download", "help-online"), item("Thanks", "help-thanks"),
+                      item("Simulation Models", "help-models")}),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,28 @@ namespace kelvara {
 
 // A menu of the main window: its caption, and items that may hold a submenu.
 struct MenuItem {
-    std::string caption;
+    std::string caption{};
     bool checked = false;
     bool enabled = true;
-    std::vector<MenuItem> items;
+    std::vector<MenuItem> items{};
     // Shows a check mark when checked even though no item of its menu is checked at start.
     bool checkable = false;
+    // What choosing it does, for an item without a submenu: "load-elevation", "export-svg",
+    // "recent-file", "window:power" (opens the analysis window of that name), ... The main form
+    // runs it from its table of commands.
+    std::string command{};
 };
+
+// A chosen item: its command and its place in its menu (which entry of File ▸ Recent Files).
+struct MenuChoice {
+    std::string command{};
+    int index = 0;
+};
+
+// The command of the enabled item without a submenu that these captions lead to, e.g.
+// {"File", "Import", "Import CL Age File"}; nothing when they lead nowhere else.
+[[nodiscard]] std::optional<MenuChoice> findMenuChoice(const std::vector<MenuItem>& menus,
+                                                       const std::vector<std::string>& captions);
 
 // The menu bar: "File", "Resolution", "Options" (no items: choosing it opens the dialog),
 // "Analysis", "Help".

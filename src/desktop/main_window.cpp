@@ -187,15 +187,17 @@ void MainWindow::leavePlot(const QString& name)
 
 void MainWindow::chooseMenu(const QStringList& captions)
 {
+    const std::optional<MenuChoice> choice = findMenuChoice(m_form.menus, toStrings(captions));
     handle([&] { m_form.chooseMenu(toStrings(captions)); });
-    if (captions.constFirst() == QLatin1String("Options"))
+    if (!choice)
+        return;
+    if (choice->command == "options")
         presentOptions();
-    if (captions.constFirst() == QLatin1String("Help") && m_form.help.visible)
+    if (choice->command.starts_with("help-") && m_form.help.visible)
         m_help->present();
-    if (captions.constFirst() == QLatin1String("Analysis"))
-        for (AnalysisView* view : m_analysisViews)
-            if (view->window().visible() && captions.constLast().toStdString() == view->window().menuCaption())
-                view->open();
+    for (AnalysisView* view : m_analysisViews)
+        if (view->window().visible() && choice->command == "window:" + view->window().name())
+            view->open();
 }
 
 // Opening the Options dialog again brings it to the front.
