@@ -5,9 +5,21 @@
 namespace kelvara {
 
 // The help window: one text that each help command replaces.
-struct HelpWindow {
-    bool visible = false;
-    std::string text;
+class HelpWindow {
+public:
+    // Shows the window with this text.
+    void open(std::string text)
+    {
+        m_text = std::move(text);
+        m_visible = true;
+    }
+    void close() { m_visible = false; }
+    [[nodiscard]] bool visible() const { return m_visible; }
+    [[nodiscard]] const std::string& text() const { return m_text; }
+
+private:
+    bool m_visible = false;
+    std::string m_text;
 };
 
 }  // namespace kelvara

@@ -87,7 +87,7 @@ public:
     void openOptions();
     void pressOptionsOk();
     void pressOptionsCancel();
-    void closeHelp() { help.visible = false; }
+    void closeHelp() { help.close(); }
 
     // "Calculate envelope" (Command2) in its three steps, so that a view can run the middle one
     // on worker threads: the request for the window as it stands (nothing, after a message, when

@@ -142,7 +142,7 @@ void MainForm::openOptions()
 
 void MainForm::pressOptionsOk()
 {
-    if (!options.visible)
+    if (!options.visible())
         return;
     const OptionsForm::OkOutcome outcome = options.pressOk();
     if (outcome.beep)

@@ -74,7 +74,7 @@ void MainForm::runCommand(const MenuChoice& choice)
         {"help-color-key", [](MainForm& form, int) { form.showHelp(1); }},
         {"help-online", [](MainForm& form, int) { form.host.openUrl(kWebPage); }},
         {"help-thanks", [](MainForm& form, int) { form.showHelp(3); }},
-        {"help-models", [](MainForm& form, int) { form.help = HelpWindow{true, simulationModelsText()}; }},
+        {"help-models", [](MainForm& form, int) { form.help.open(simulationModelsText()); }},
     };
     constexpr std::string_view windowPrefix = "window:";
     if (choice.command.starts_with(windowPrefix)) {
@@ -203,10 +203,8 @@ void MainForm::setResolution(bool sevenLayers)
 
 void MainForm::showHelp(int index)
 {
-    if (const auto text = helpText(index)) {
-        help.visible = true;
-        help.text = *text;
-    }
+    if (const auto text = helpText(index))
+        help.open(*text);
 }
 
 }  // namespace kelvara

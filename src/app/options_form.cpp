@@ -27,7 +27,7 @@ void OptionsForm::activate(const std::string& maxElevCaption, const std::string&
     fields.chkFreqDist = showFreqDist;
     fields.chkHorizLines = showHorizLines;
     fields.chkMeasuredBars = showMeasuredBars;
-    visible = true;
+    m_visible = true;
 }
 
 OptionsForm::OkOutcome OptionsForm::pressOk()
@@ -37,7 +37,7 @@ OptionsForm::OkOutcome OptionsForm::pressOk()
         outcome.message = message;
         if (emptied)
             emptied->clear();
-        focus = focusName;
+        m_focus = focusName;
         return outcome;
     };
     if (failsNumericCheck(fields.txtMinFT)) {
@@ -78,7 +78,7 @@ OptionsForm::OkOutcome OptionsForm::pressOk()
     outcome.applied = OptionsApplied{plainText(val(fields.txtMinFT)), plainText(val(fields.txtMaxFT)),
                                      plainText(val(fields.txtMaxElev)), val(fields.txtBarW), fields.chkFreqDist,
                                      fields.chkHorizLines, fields.chkMeasuredBars};
-    visible = false;
+    m_visible = false;
     return outcome;
 }
 

@@ -34,7 +34,7 @@ struct OptionsApplied {
 // OK. A refused OK leaves the dialog open with the field emptied and focused as its check says.
 class OptionsForm {
 public:
-    // Fills the fields from the main window's captions and the shared switches.
+    // Fills the fields from the main window's captions and the workspace's switches.
     void activate(const std::string& maxElevCaption, const std::string& oldCaption, const std::string& youngCaption,
                   double barWidth, bool showFreqDist, bool showHorizLines, bool showMeasuredBars = false);
 
@@ -46,12 +46,18 @@ public:
     // Runs the nine checks in order, then holds both ages within -10000..10000 Ma (the field out
     // of them is focused, not emptied); on success the dialog closes.
     [[nodiscard]] OkOutcome pressOk();
-    void pressCancel() { visible = false; }
+    void pressCancel() { m_visible = false; }
 
-    OptionsFields fields;
-    bool visible = false;
+    [[nodiscard]] bool visible() const { return m_visible; }
     // The control that has the focus ("" when none was set by a check).
-    std::string focus;
+    [[nodiscard]] const std::string& focus() const { return m_focus; }
+
+    // What the dialog's boxes hold; the dialog writes the user's typing here.
+    OptionsFields fields;
+
+private:
+    bool m_visible = false;
+    std::string m_focus;
 };
 
 }  // namespace kelvara

@@ -206,7 +206,7 @@ std::string ReplaySession::runOptions(const std::vector<std::string>& words)
 {
     if (words.size() < 2 || (words.back() != "ok" && words.back() != "cancel"))
         return "options takes KEY=VALUE ... ok|cancel";
-    if (!form.options.visible)
+    if (!form.options.visible())
         form.openOptions();
     OptionsFields& fields = form.options.fields;
     std::map<std::string, std::string*> texts{{"txtMinFT", &fields.txtMinFT}, {"txtMaxFT", &fields.txtMaxFT},

@@ -5,7 +5,7 @@ namespace kelvara {
 nlohmann::json trackCountJson(const MainForm& form)
 {
     nlohmann::json sample = nullptr;
-    if (const auto& simulated = form.tracks.sample) {
+    if (const auto& simulated = form.tracks.sample()) {
         nlohmann::json grains = nlohmann::json::array();
         for (int grain = 1; grain <= simulated->Ngrain; ++grain) {
             const auto index = static_cast<std::size_t>(grain);
@@ -17,7 +17,7 @@ nlohmann::json trackCountJson(const MainForm& form)
         }
         sample = {{"ngrain", simulated->Ngrain}, {"grains", grains}};
     }
-    return {{"shown", form.tracks.shown}, {"sample", sample}};
+    return {{"shown", form.tracks.shown()}, {"sample", sample}};
 }
 
 }  // namespace kelvara

@@ -90,13 +90,6 @@ std::string saveFolder(const MainForm& form)
 
 }  // namespace
 
-std::vector<double> syntheticAgePool(const MainForm& form)
-{
-    if (!form.workspace.model.synthesized)
-        return {};
-    return std::vector<double>(form.workspace.model.SyntAge.begin() + 1, form.workspace.model.SyntAge.begin() + 1 + kSyntheticGrains);
-}
-
 std::variant<TrackCountModel, Message> trackCountInputs(const MainForm& form)
 {
     TrackCountModel model;
@@ -112,25 +105,25 @@ std::variant<TrackCountModel, Message> trackCountInputs(const MainForm& form)
 
 void toggleTrackCountPanel(MainForm& form)
 {
-    TrackCountPanel& panel = form.tracks;
-    panel.shown = !panel.shown;
+    const TrackCountPanel& panel = form.tracks;
+    form.tracks.toggle();
     if (MenuItem* item = trackCountMenuItem(form))
-        item->checked = panel.shown;
-    if (panel.shown)
+        item->checked = panel.shown();
+    if (panel.shown())
         form.windowHeight = kWindowHeightWithTrackPanel;
     else
         form.windowHeight
             = form.controls.at("cmdAddNoise").visible ? layout::kWindowHeight : layout::kWindowHeightWithBand;
     for (const auto& [band, twin] : kTwins)
-        form.controls.at(band).enabled = panel.shown;
+        form.controls.at(band).enabled = panel.shown();
     for (const char* label : kBandLabels)
-        form.labels.at(label).enabled = panel.shown;
-    if (panel.shown) {
+        form.labels.at(label).enabled = panel.shown();
+    if (panel.shown()) {
         // Text1 shows the synthetic mean age from now on: it is not an input.
         form.controls.at("Text1").enabled = false;
         for (const auto& [band, twin] : kTwins)
             setText(form, band, form.controls.at(twin).text);
-        if (!panel.sample)
+        if (!panel.sample())
             form.labels.at("Label11").caption = "Press \"Simulate\" to count a sample of the synthetic ages.";
         refreshTrackCountOutputs(form);
     }
@@ -139,9 +132,9 @@ void toggleTrackCountPanel(MainForm& form)
 
 void refreshTrackCountOutputs(MainForm& form)
 {
-    if (!form.tracks.shown)
+    if (!form.tracks.shown())
         return;
-    const std::vector<double> ages = syntheticAgePool(form);
+    const std::vector<double> ages = form.workspace.syntheticAges();
     setText(form, "Text1",
             ages.empty() ? std::string()
                          : formatMask(std::accumulate(ages.begin(), ages.end(), 0.0) / static_cast<double>(ages.size()),
@@ -157,7 +150,7 @@ void refreshTrackCountOutputs(MainForm& form)
 
 void followTrackCountText(MainForm& form, const std::string& box)
 {
-    if (!form.tracks.shown)
+    if (!form.tracks.shown())
         return;
     for (const auto& [band, twin] : kTwins) {
         if (box == band)
@@ -176,16 +169,17 @@ void simulateTrackCountSample(MainForm& form)
         return;
     }
     const TrackCountModel& model = std::get<TrackCountModel>(inputs);
-    const std::vector<double> ages = syntheticAgePool(form);
+    const std::vector<double> ages = form.workspace.syntheticAges();
     if (const auto refusal = checkTrackCountModel(model, ages, form.workspace.settings)) {
         form.host.showMessage(*refusal);
         return;
     }
-    TrackCountPanel& panel = form.tracks;
-    panel.sample = simulateTrackCounts(model, ages, form.workspace.settings, form.workspace.constants, form.workspace.generator);
-    panel.statistics = CALCnumbersDAT(*panel.sample, form.workspace.settings, form.workspace.constants);
-    showStatistics(form, panel.statistics.captions);
-    form.labels.at("Label11").caption = outcomeText(*panel.sample);
+    Workspace& workspace = form.workspace;
+    MeasuredData sample = simulateTrackCounts(model, ages, workspace.settings, workspace.constants, workspace.generator);
+    MeasuredStatistics statistics = CALCnumbersDAT(sample, workspace.settings, workspace.constants);
+    form.tracks.keep(std::move(sample), std::move(statistics));
+    showStatistics(form, form.tracks.statistics().captions);
+    form.labels.at("Label11").caption = outcomeText(*form.tracks.sample());
     form.controls.at("cmdSaveSim").enabled = true;
     refreshTrackCountOutputs(form);
     form.redrawPearsonPlot();
@@ -193,13 +187,13 @@ void simulateTrackCountSample(MainForm& form)
 
 void saveSimulatedSample(MainForm& form)
 {
-    if (!form.tracks.sample)
+    if (!form.tracks.sample())
         return;
     const std::string path
         = form.host.saveFile({kSimulatedFilter, 2, saveFolder(form), FileDialogKind::Save, "simulated.zir"});
     if (path.empty())
         return;
-    if (!writeDATAfile(path, *form.tracks.sample)) {
+    if (!writeDATAfile(path, *form.tracks.sample())) {
         form.host.showMessage(saveErrorMessage(path));
         return;
     }
@@ -208,8 +202,8 @@ void saveSimulatedSample(MainForm& form)
 
 std::optional<PearsonSample> simulatedPearsonSample(const MainForm& form)
 {
-    const MeasuredStatistics& statistics = form.tracks.statistics;
-    if (!form.tracks.shown || !form.tracks.sample || !statistics.drawMeasuredPoint)
+    const MeasuredStatistics& statistics = form.tracks.statistics();
+    if (!form.tracks.shown() || !form.tracks.sample() || !statistics.drawMeasuredPoint)
         return std::nullopt;
     return PearsonSample{*statistics.MeasSkew, *statistics.MeasKurt};
 }

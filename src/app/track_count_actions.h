@@ -41,9 +41,6 @@ void refreshTrackCountOutputs(MainForm& form);
 // The panel's inputs from the boxes, or the message that refuses a box that holds no number.
 [[nodiscard]] std::variant<TrackCountModel, Message> trackCountInputs(const MainForm& form);
 
-// The noise-free synthetic ages the crystals are drawn from; empty before the first synthesis.
-[[nodiscard]] std::vector<double> syntheticAgePool(const MainForm& form);
-
 // The simulated sample on the Pearson plot while the panel is shown and its moments are defined.
 [[nodiscard]] std::optional<PearsonSample> simulatedPearsonSample(const MainForm& form);
 

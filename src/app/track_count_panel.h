@@ -16,10 +16,25 @@ inline constexpr double kWindowHeightWithTrackPanel = 11420;
 // What the track-count simulation keeps: whether the panel is shown (the menu item checked) and
 // the last simulated sample with its statistics. The sample stays as it was counted when the
 // model or the measured sample changes later; a new simulation replaces it.
-struct TrackCountPanel {
-    bool shown = false;
-    std::optional<MeasuredData> sample;
-    MeasuredStatistics statistics;
+class TrackCountPanel {
+public:
+    // Shows the panel, or hides it again; true when it is shown from now on.
+    bool toggle() { return m_shown = !m_shown; }
+    // A newly counted sample and its statistics replace the last one.
+    void keep(MeasuredData sample, MeasuredStatistics statistics)
+    {
+        m_sample = std::move(sample);
+        m_statistics = std::move(statistics);
+    }
+
+    [[nodiscard]] bool shown() const { return m_shown; }
+    [[nodiscard]] const std::optional<MeasuredData>& sample() const { return m_sample; }
+    [[nodiscard]] const MeasuredStatistics& statistics() const { return m_statistics; }
+
+private:
+    bool m_shown = false;
+    std::optional<MeasuredData> m_sample;
+    MeasuredStatistics m_statistics;
 };
 
 // The panel's input boxes beside its captions, its buttons, the simulated sample's statistics

@@ -37,12 +37,12 @@ HelpView::HelpView(HelpWindow& help, QWidget* parent) : QWidget(parent, Qt::Wind
 
 void HelpView::sync()
 {
-    if (!m_help.visible) {
+    if (!m_help.visible()) {
         if (isVisible())
             hide();
         return;
     }
-    const QString text = displayText(m_help.text).trimmed();
+    const QString text = displayText(m_help.text()).trimmed();
     if (m_text->text() != text) {
         m_text->setText(text);
         adjustSize();
@@ -66,8 +66,8 @@ void HelpView::closeEvent(QCloseEvent* event)
 
 void HelpView::pressClose()
 {
-    if (m_help.visible) {
-        m_help.visible = false;
+    if (m_help.visible()) {
+        m_help.close();
         emit formChanged();
     }
     hide();

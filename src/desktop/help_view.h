@@ -6,7 +6,7 @@ class QLabel;
 
 namespace kelvara {
 
-struct HelpWindow;
+class HelpWindow;
 
 // The non-modal help window: one label with the form's help text and a "Close" button. There
 // is one window; a further help command replaces its text.

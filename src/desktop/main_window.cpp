@@ -193,7 +193,7 @@ void MainWindow::chooseMenu(const QStringList& captions)
         return;
     if (choice->command == "options")
         presentOptions();
-    if (choice->command.starts_with("help-") && m_form.help.visible)
+    if (choice->command.starts_with("help-") && m_form.help.visible())
         m_help->present();
     for (AnalysisView* view : m_analysisViews)
         if (view->window().visible() && choice->command == "window:" + view->window().name())
@@ -203,7 +203,7 @@ void MainWindow::chooseMenu(const QStringList& captions)
 // Opening the Options dialog again brings it to the front.
 void MainWindow::presentOptions()
 {
-    if (m_form.options.visible && !m_form.exitRequested)
+    if (m_form.options.visible() && !m_form.exitRequested)
         m_options->present();
 }
 

@@ -124,7 +124,7 @@ void OptionsDialog::showFields()
 
 void OptionsDialog::sync()
 {
-    if (!m_form.options.visible) {
+    if (!m_form.options.visible()) {
         if (isVisible())
             hide();
         return;
@@ -144,7 +144,7 @@ void OptionsDialog::present()
 
 bool OptionsDialog::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_stale && m_form.options.visible) {
+    if (event->type() == QEvent::WindowActivate && m_stale && m_form.options.visible()) {
         m_stale = false;
         m_form.openOptions();
         showFields();
@@ -154,7 +154,7 @@ bool OptionsDialog::event(QEvent* event)
 
 void OptionsDialog::reject()
 {
-    if (m_form.options.visible) {
+    if (m_form.options.visible()) {
         m_form.pressOptionsCancel();
         emit formChanged();
     }
@@ -165,8 +165,8 @@ void OptionsDialog::pressOk()
 {
     m_form.pressOptionsOk();
     showFields();
-    if (m_form.options.visible) {
-        if (auto* refused = findChild<QWidget*>(QString::fromStdString(m_form.options.focus)))
+    if (m_form.options.visible()) {
+        if (auto* refused = findChild<QWidget*>(QString::fromStdString(m_form.options.focus())))
             refused->setFocus();
     }
     emit formChanged();

@@ -135,7 +135,7 @@ TEST_F(MouseEditingTest, RightClicksElsewhereOpenNothing)
     replay("start\n");
     for (const char* target : {"pictRethati", "pictVertBar", "pictElevHoriBar"}) {
         m_session->form.mouseDown(target, 100, 100, 2);
-        EXPECT_FALSE(m_session->form.options.visible) << target;
+        EXPECT_FALSE(m_session->form.options.visible()) << target;
     }
 }
 

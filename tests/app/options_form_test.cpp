@@ -42,15 +42,15 @@ TEST_P(OptionsChecksTest, RefusesTheFirstBadFieldOrApplies)
     if (*c.message == '\0') {
         ASSERT_TRUE(outcome.applied.has_value());
         EXPECT_FALSE(outcome.message.has_value());
-        EXPECT_FALSE(form.visible);
+        EXPECT_FALSE(form.visible());
         return;
     }
     ASSERT_TRUE(outcome.message.has_value());
     EXPECT_FALSE(outcome.applied.has_value());
     EXPECT_EQ(*outcome.message, (Message{c.message, c.title, c.icon}));
     EXPECT_EQ(outcome.beep, c.beep);
-    EXPECT_EQ(form.focus, c.focus);
-    EXPECT_TRUE(form.visible);
+    EXPECT_EQ(form.focus(), c.focus);
+    EXPECT_TRUE(form.visible());
     EXPECT_EQ(form.fields.txtMaxElev, c.after.txtMaxElev);
     EXPECT_EQ(form.fields.txtMaxFT, c.after.txtMaxFT);
     EXPECT_EQ(form.fields.txtMinFT, c.after.txtMinFT);

@@ -91,7 +91,7 @@ void RandomEditing::randomOptions()
     fields.chkFreqDist = m_random.next() < 0.5;
     fields.chkHorizLines = m_random.next() < 0.5;
     form().pressOptionsOk();
-    ASSERT_FALSE(form().options.visible) << "valid options refused: " << fields.txtMinFT << " " << fields.txtMaxFT
+    ASSERT_FALSE(form().options.visible()) << "valid options refused: " << fields.txtMinFT << " " << fields.txtMaxFT
                                          << " " << fields.txtBarW << " " << fields.txtMaxElev;
 }
 

@@ -58,7 +58,7 @@ TEST_F(TrackCountWindowTest, TheMenuItemShowsThePanelAndHidesItAgain)
     EXPECT_EQ(d[0]["controls"]["Text1"]["text"], "150.5");
     EXPECT_FALSE(d[0]["controls"]["Text1"]["enabled"]);
     const MainForm& form = m_session->form;
-    const CountsOverview overview = countsOverview(TrackCountModel{}, syntheticAgePool(form), form.workspace.settings,
+    const CountsOverview overview = countsOverview(TrackCountModel{}, form.workspace.syntheticAges(), form.workspace.settings,
                                                    form.workspace.constants);
     EXPECT_EQ(d[0]["controls"]["Text2"]["text"], formatMask(overview.averageNs, "0.0"));
     EXPECT_EQ(d[0]["controls"]["Text3"]["text"], formatMask(overview.ratio, "0.00"));
@@ -94,7 +94,7 @@ TEST_F(TrackCountWindowTest, SimulatingShowsAThirdColumnAndAThirdPoint)
     EXPECT_EQ(circlesOfColor(after["surfaces"]["pictRethati"], "#ff00ff"), 1u);
     EXPECT_EQ(after["captions"]["Label11"].get<std::string>().rfind("40 crystals counted: ", 0), 0u);
     // The column is the measured-data computation of the simulated sample.
-    MeasuredData sample = *m_session->form.tracks.sample;
+    MeasuredData sample = *m_session->form.tracks.sample();
     const MeasuredCaptions captions = CALCnumbersDAT(sample, m_session->workspace.settings, AgeConstants{}).captions;
     EXPECT_EQ(after["captions"]["lblSimN"], captions.lblDATn);
     EXPECT_EQ(after["captions"]["lblSimMean"], captions.lblDATmean);
@@ -108,12 +108,12 @@ TEST_F(TrackCountWindowTest, ALargeSampleCentresOnTheSyntheticAges)
 {
     replay(kShown + "text txtCrystals 300\ntext txtUranium 1000\ntext txtSquares 50\npress cmdSimulate\n");
     const TrackCountPanel& panel = m_session->form.tracks;
-    ASSERT_TRUE(panel.sample);
-    ASSERT_TRUE(panel.statistics.MeasMean);
+    ASSERT_TRUE(panel.sample());
+    ASSERT_TRUE(panel.statistics().MeasMean);
     // 300 crystals from ages 101..200 (mean 150.5, s.d. 29) with about 3 % counting error each.
-    EXPECT_NEAR(*panel.statistics.MeasMean, 150.5, 6);
-    EXPECT_NEAR(*panel.statistics.MeasSD, 29.6, 4);
-    std::vector<double> ages = measuredAges(*panel.sample);
+    EXPECT_NEAR(*panel.statistics().MeasMean, 150.5, 6);
+    EXPECT_NEAR(*panel.statistics().MeasSD, 29.6, 4);
+    std::vector<double> ages = measuredAges(*panel.sample());
     EXPECT_EQ(ages.size(), 300u);
     EXPECT_GT(*std::min_element(ages.begin(), ages.end()), 80);
     EXPECT_LT(*std::max_element(ages.begin(), ages.end()), 230);
@@ -195,7 +195,7 @@ TEST_F(TrackCountWindowTest, TheSavedSampleLoadsBackUnchanged)
     ASSERT_TRUE(d[1]["messages"].empty()) << d[1]["messages"].dump();
     for (std::size_t row = 0; row < std::size(kSimulatedColumn); ++row)
         EXPECT_EQ(d[1]["captions"][kMeasuredColumn[row]], d[1]["captions"][kSimulatedColumn[row]]) << row;
-    const MeasuredData& simulated = *m_session->form.tracks.sample;
+    const MeasuredData& simulated = *m_session->form.tracks.sample();
     const MeasuredData& loaded = m_session->workspace.sample;
     ASSERT_EQ(loaded.Ngrain, simulated.Ngrain);
     for (int grain = 1; grain <= simulated.Ngrain; ++grain) {

@@ -73,7 +73,7 @@ TEST_F(DialogsTest, OkAppliesTheEntriesAndCloses)
     QTest::mouseClick(&find<QPushButton>("cmdOK"), Qt::LeftButton);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_FALSE(options().isVisible());
-    EXPECT_FALSE(form.options.visible);
+    EXPECT_FALSE(form.options.visible());
     EXPECT_EQ(find<QLabel>("lblFTold").text(), QStringLiteral("300"));
     EXPECT_EQ(find<QLabel>("lblFTyoung2").text(), QStringLiteral("120"));
     EXPECT_EQ(workspace.switches.ShowHorizLines, 0);
@@ -85,14 +85,14 @@ TEST_F(DialogsTest, CancelAndEscapeChangeNothing)
     type("txtMaxFT", "500");
     QTest::mouseClick(&find<QPushButton>("cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(options().isVisible());
-    EXPECT_FALSE(form.options.visible);
+    EXPECT_FALSE(form.options.visible());
     EXPECT_EQ(form.caption("lblFTold"), "200");
 
     choose("Options");
     EXPECT_EQ(find<QLineEdit>("txtMaxFT").text(), QStringLiteral("200"));
     QTest::keyClick(&options(), Qt::Key_Escape);
     EXPECT_FALSE(options().isVisible());
-    EXPECT_FALSE(form.options.visible);
+    EXPECT_FALSE(form.options.visible());
 }
 
 TEST_F(DialogsTest, ComingBackFromTheMainWindowRefillsTheDialog)
@@ -133,7 +133,7 @@ TEST_F(DialogsTest, HelpShowsOneWindowWhoseTextIsReplaced)
 
     QTest::mouseClick(&find<QPushButton>("cmdClose"), Qt::LeftButton);
     EXPECT_FALSE(help.isVisible());
-    EXPECT_FALSE(form.help.visible);
+    EXPECT_FALSE(form.help.visible());
 }
 
 TEST_F(DialogsTest, OnlineHelpOpensTheWebPageWithoutTheHelpWindow)

@@ -83,7 +83,7 @@ TEST_F(MenuBarTest, OptionsOpensTheDialogFilledFromTheWindow)
     auto& dialog = find<QDialog>("frmOptions");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
-    EXPECT_TRUE(form.options.visible);
+    EXPECT_TRUE(form.options.visible());
     EXPECT_EQ(find<QLineEdit>("txtMaxFT").text(), QStringLiteral("200"));
     EXPECT_EQ(find<QLineEdit>("txtMinFT").text(), QStringLiteral("100"));
     EXPECT_EQ(find<QLineEdit>("txtBarW").text(), QStringLiteral("10"));
@@ -99,7 +99,7 @@ TEST_F(MenuBarTest, RightClicksOpenTheOptionsWhereTheFormSaysSo)
     clickPlot("pictDist", 100, 100, Qt::RightButton);
     EXPECT_TRUE(find<QDialog>("frmOptions").isVisible());
     find<QDialog>("frmOptions").reject();
-    EXPECT_FALSE(form.options.visible);
+    EXPECT_FALSE(form.options.visible());
     // The window background, at its top left corner.
     QTest::mouseClick(&window->canvas(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_TRUE(find<QDialog>("frmOptions").isVisible());

@@ -24,7 +24,7 @@ TEST_F(SimulationWindowsTest, TheTrackCountMenuGrowsTheWindowToThePanelAndSimula
     EXPECT_EQ(crystals.text(), QStringLiteral("40"));
     EXPECT_EQ(find<QLineEdit>("Text1").text(), QStringLiteral("150.5"));
     QTest::mouseClick(&find<QPushButton>("cmdSimulate"), Qt::LeftButton);
-    EXPECT_TRUE(form.tracks.sample.has_value());
+    EXPECT_TRUE(form.tracks.sample().has_value());
     EXPECT_TRUE(find<QPushButton>("cmdSaveSim").isEnabled());
     EXPECT_EQ(find<QLabel>("lblSimN").text(), QStringLiteral("40"));
 }

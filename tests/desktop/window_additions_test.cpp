@@ -102,7 +102,7 @@ TEST_F(WindowAdditionsTest, EscapeClosesTheComparisonAndTheHelpWindow)
     ASSERT_TRUE(help.isVisible());
     QTest::keyClick(&help, Qt::Key_Escape);
     EXPECT_FALSE(help.isVisible());
-    EXPECT_FALSE(form.help.visible);
+    EXPECT_FALSE(form.help.visible());
 }
 
 TEST_F(WindowAdditionsTest, TheOptionsCheckBoxSwitchesTheRedBars)
