@@ -115,12 +115,12 @@ bool MainForm::press(const std::string& name)
         // With "Add error" checked too, the drawn grains get their errors at once, as in one
         // run of the envelope.
         if (const auto degradation = bandDegradation(true, controls.at("chkAddErr").checked)) {
-            workspace.selectRandomGrains(*degradation);
+            workspace.degradeWorkingSet(*degradation);
             recalculateFrom(ChainStep::Bars);
         }
     } else if (name == "cmdCalcOne") {
         if (const auto degradation = bandDegradation(false, true)) {
-            workspace.addRandomError(*degradation);
+            workspace.degradeWorkingSet(*degradation);
             recalculateFrom(ChainStep::Bars);
         }
     } else if (name == "Command2") {

@@ -30,18 +30,21 @@ std::vector<double> Workspace::syntheticAges() const
 
 void Workspace::applyElevationClick(double x, double y)
 {
+    dropEnvelope();
     model.ElevClickX = static_cast<float>(x);
     model.ElevClickY = static_cast<float>(y);
 }
 
 void Workspace::applyProfileClick(double x, double y)
 {
+    dropEnvelope();
     model.ProfClickX = static_cast<float>(x);
     model.ProfClickY = static_cast<float>(y);
 }
 
 void Workspace::setResolution(bool sevenLayers)
 {
+    dropEnvelope();
     if (model.sevenLayers != sevenLayers) {
         placeUnusedNodesOnCurve(model.ElevNode, model.sevenLayers);
         placeUnusedNodesOnCurve(model.ProfNode, model.sevenLayers);
@@ -55,12 +58,7 @@ void Workspace::synthesize()
     SYNTHETIZE(model, ageAxis());
 }
 
-void Workspace::selectRandomGrains(const Degradation& degradation)
-{
-    degrade(model, degradation, generator);
-}
-
-void Workspace::addRandomError(const Degradation& degradation)
+void Workspace::degradeWorkingSet(const Degradation& degradation)
 {
     degrade(model, degradation, generator);
 }
@@ -68,6 +66,11 @@ void Workspace::addRandomError(const Degradation& degradation)
 void Workspace::useRepresentativeWorkingSet()
 {
     useRepresentativeSubset(model, workingSetSizeFor(sample.Ngrain, sample.Ngrain > 0));
+}
+
+void Workspace::followGrainCount(int ngrain)
+{
+    useRepresentativeSubset(model, workingSetSizeFor(ngrain, true));
 }
 
 std::vector<Message> Workspace::replaceSample(SampleLoad load, const std::string& path, const std::string& kind)
@@ -78,7 +81,7 @@ std::vector<Message> Workspace::replaceSample(SampleLoad load, const std::string
     sample = std::move(load.sample);
     sample.FileTitle = displayText(fileNameOf(path));
     // A loaded sample, even an empty one, sets the working set's size.
-    useRepresentativeSubset(model, workingSetSizeFor(sample.Ngrain, true));
+    followGrainCount(sample.Ngrain);
     dropEnvelope();
     return std::move(load.notices);
 }
@@ -98,6 +101,7 @@ void Workspace::replaceElevation(ElevationFile loaded, const std::string& path)
 
 void Workspace::applyOptions(const OptionsApplied& applied)
 {
+    dropEnvelope();
     axes = AxisCaptions{applied.youngCaption, applied.oldCaption, applied.maxElevCaption};
     settings.BarWidth = applied.barWidth;
     switches.ShowHorizLines = applied.showHorizLines ? 1 : 0;

@@ -79,17 +79,21 @@ public:
     [[nodiscard]] std::vector<double> syntheticAges() const;
 
     // The user's edits. A click is remembered here; the chain applies it (and applies the
-    // remembered click again on every pass that starts at its plot).
+    // remembered click again on every pass that starts at its plot). Every operation that changes
+    // what an envelope is made from lets the envelope go.
     void applyElevationClick(double x, double y);
     void applyProfileClick(double x, double y);
     void setResolution(bool sevenLayers);
     // A new synthetic sample from the curves as they stand; the envelope goes.
     void synthesize();
-    // The random-selection band: one degraded draw replaces the working set.
-    void selectRandomGrains(const Degradation& degradation);
-    void addRandomError(const Degradation& degradation);
+    // The random-selection band ("Calculate" selects grains, with their errors when "Add error"
+    // is checked; "Calc. one distribution" adds the error alone): one degraded draw with the
+    // workspace's generator replaces the working set.
+    void degradeWorkingSet(const Degradation& degradation);
     // The representative working set for the measured grain count, as after a cleared box.
     void useRepresentativeWorkingSet();
+    // The representative working set of a sample of ngrain grains (at least 4, at most 100).
+    void followGrainCount(int ngrain);
 
     // A measured sample read from path (kind as in LoadedFiles) takes the place of the old one,
     // with the settings it changes; the working set follows its grain count and the envelope

@@ -1,7 +1,6 @@
 #include "cli/synth_workspace.h"
 
 #include "model/nodes.h"
-#include "model/working_set.h"
 #include "platform/paths.h"
 
 namespace kelvara::cli {
@@ -26,16 +25,12 @@ Workspace workspaceFor(const SynthRequest& request)
         placeNodesInUse(model.ProfNode, *request.prof, request.sevenLayers, layout::pictProf.width);
     workspace.synthesize();
     // --nsel stands for a measured grain count: only computed synthetic ages enter the set.
-    useRepresentativeSubset(model, workingSetSizeFor(request.nsel, true));
+    workspace.followGrainCount(request.nsel);
 
     // A selection and an error together make one degraded draw, as "Calculate" with "Add error"
     // checked and one run of the envelope make it.
     workspace.generator = UniformGenerator(request.seed);
-    const Degradation degradation{request.select, request.error};
-    if (request.select)
-        workspace.selectRandomGrains(degradation);
-    else if (request.error)
-        workspace.addRandomError(degradation);
+    workspace.degradeWorkingSet(Degradation{request.select, request.error});
     return workspace;
 }
 

@@ -78,7 +78,7 @@ std::span<const ClickBand> elevationBands(bool sevenLayers)
     return sevenLayers ? sevenLayerBands() : kElevenLayerBands;
 }
 
-void applyElevationClick(SynthesisModel& model, double pictElevHeight)
+void moveNodeToElevationClick(SynthesisModel& model, double pictElevHeight)
 {
     moveNodeByClick(model.ElevNode, elevationBands(model.sevenLayers), model.sevenLayers, model.ElevClickX,
                     model.ElevClickY, pictElevHeight, ClampTest::NewX);
@@ -115,7 +115,7 @@ void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, cons
 void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
                  Surface& pictElev)
 {
-    applyElevationClick(model, pictElev.height());
+    moveNodeToElevationClick(model, pictElev.height());
     drawElevationPlot(model, hypsometry, switches, pictElev);
 }
 

@@ -16,7 +16,7 @@ namespace kelvara {
 // The click step of the elevation plot: moves the node of the elevation curve whose band holds
 // ElevClickY to ElevClickX, then holds the node's new x between its neighbours in use (lower
 // limit first). The click stays remembered and is applied again by every redraw.
-void applyElevationClick(SynthesisModel& model, double pictElevHeight);
+void moveNodeToElevationClick(SynthesisModel& model, double pictElevHeight);
 
 // Draws the elevation plot from scratch: guide lines when ShowHorizLines is 1, the elevation
 // curve, its frequency curve when ShowFreqDist is 1 (after the equal-x correction, which moves

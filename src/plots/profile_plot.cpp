@@ -56,7 +56,7 @@ std::span<const ClickBand> profileBands(bool sevenLayers)
     return sevenLayers ? sevenLayerBands() : kElevenLayerBands;
 }
 
-void applyProfileClick(SynthesisModel& model, double pictProfHeight)
+void moveNodeToProfileClick(SynthesisModel& model, double pictProfHeight)
 {
     moveNodeByClick(model.ProfNode, profileBands(model.sevenLayers), model.sevenLayers, model.ProfClickX,
                     model.ProfClickY, pictProfHeight, ClampTest::ClickX);
@@ -81,7 +81,7 @@ void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switche
 void Redraw_Profile(SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth, Surface& pictProf,
                     double twipsPerPixel)
 {
-    applyProfileClick(model, pictProf.height());
+    moveNodeToProfileClick(model, pictProf.height());
     drawProfilePlot(model, switches, pictElevWidth, twipsPerPixel, pictProf);
 }
 

@@ -18,7 +18,7 @@ inline constexpr double kReferenceTwipsPerPixel = 15;
 // The click step of the profile plot: moves the profile node whose band holds ProfClickY to
 // ProfClickX, held between its neighbours in use. Both limits are tested against the click x,
 // the upper one second. The click stays remembered and is applied again by every redraw.
-void applyProfileClick(SynthesisModel& model, double pictProfHeight);
+void moveNodeToProfileClick(SynthesisModel& model, double pictProfHeight);
 
 // Draws the profile plot from scratch: the grey edge bands for the parts of the elevation axis
 // outside the source area (from the bottom and top node of the elevation curve on a picture

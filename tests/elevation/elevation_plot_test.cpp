@@ -47,7 +47,7 @@ TEST_P(ElevationClickBandTest, MovesTheNodeOfTheBand)
     // 50 twips left of the node's own place lies between its neighbours in both modes.
     model.ElevClickX = static_cast<float>(c.node ? before[0][*c.node] - 50 : 1234);
     model.ElevClickY = c.y;
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     if (c.node) {
         EXPECT_EQ(movedNodes(before, model.ElevNode), std::vector<int>{*c.node});
         EXPECT_EQ(model.ElevNode[0][*c.node], model.ElevClickX);
@@ -77,20 +77,20 @@ TEST(ElevationClick, HoldsTheNodeBetweenItsNeighbours)
     // Y = 0.5 H, X = 0.8 W moves node 6, which node 8 at 0.7 W stops.
     model.ElevClickX = static_cast<float>(0.8 * kW);
     model.ElevClickY = static_cast<float>(0.5 * kH);
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode[0][6], model.ElevNode[0][8]);
 
     model.ElevClickX = static_cast<float>(0.1 * kW);
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode[0][6], model.ElevNode[0][4]);
 
     // At the far left the bottom node stays at 0 and the top node stops at node 10.
     model.ElevClickX = 0;
     model.ElevClickY = static_cast<float>(kH);
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode[0][0], 0);
     model.ElevClickY = 0;
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode[0][1], model.ElevNode[0][10]);
 }
 
@@ -103,7 +103,7 @@ TEST(ElevationClick, RetestsTheNewXAgainstTheUpperNeighbour)
     model.ElevNode[0][7] = 600;
     model.ElevClickX = 500;
     model.ElevClickY = static_cast<float>(0.5 * kH);
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode[0][6], 600);
 }
 
@@ -112,15 +112,15 @@ TEST(ElevationClick, TheRememberedClickAppliesAgainAfterAResolutionSwitch)
     SynthesisModel model = diagonalModel(kSquare, true);
     const NodeArray start = model.ElevNode;
     // Before any click: (W, 0) sets the top node to where it already is.
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode, start);
 
     model.ElevClickX = static_cast<float>(0.5 * kW);
     model.ElevClickY = static_cast<float>(0.2 * kH);
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(model.ElevNode, start);
     model.sevenLayers = false;
-    applyElevationClick(model, kH);
+    moveNodeToElevationClick(model, kH);
     EXPECT_EQ(movedNodes(start, model.ElevNode), std::vector<int>{9});
     EXPECT_EQ(model.ElevNode[0][9], model.ElevNode[0][8]);
 }

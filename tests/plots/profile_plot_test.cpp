@@ -44,7 +44,7 @@ TEST_P(ProfileClickBandTest, MovesTheNodeOfTheBand)
     const NodeArray before = model.ProfNode;
     model.ProfClickX = static_cast<float>(c.node ? before[0][*c.node] - 50 : 1234);
     model.ProfClickY = c.y;
-    applyProfileClick(model, kH);
+    moveNodeToProfileClick(model, kH);
     for (int k = 0; k < kNodeSlots; ++k) {
         const double expected = c.node == k ? model.ProfClickX : before[0][k];
         EXPECT_EQ(model.ProfNode[0][k], expected) << "node " << k;
@@ -71,10 +71,10 @@ TEST(ProfileClick, ComparesTheClickXWithBothNeighbours)
     SynthesisModel model = diagonalModel(false);
     model.ProfClickY = static_cast<float>(0.5 * kH);
     model.ProfClickX = 1900;
-    applyProfileClick(model, kH);
+    moveNodeToProfileClick(model, kH);
     EXPECT_EQ(model.ProfNode[0][6], model.ProfNode[0][7]);
     model.ProfClickX = 10;
-    applyProfileClick(model, kH);
+    moveNodeToProfileClick(model, kH);
     EXPECT_EQ(model.ProfNode[0][6], model.ProfNode[0][5]);
 
     // Neighbours out of order: the click x left of the lower one is not above the upper one,
@@ -82,10 +82,10 @@ TEST(ProfileClick, ComparesTheClickXWithBothNeighbours)
     model.ProfNode[0][5] = 1000;
     model.ProfNode[0][7] = 600;
     model.ProfClickX = 500;
-    applyProfileClick(model, kH);
+    moveNodeToProfileClick(model, kH);
     EXPECT_EQ(model.ProfNode[0][6], 1000);
     model.ProfClickX = 800;
-    applyProfileClick(model, kH);
+    moveNodeToProfileClick(model, kH);
     EXPECT_EQ(model.ProfNode[0][6], 600);
 }
 
@@ -93,7 +93,7 @@ TEST(ProfileClick, TheStartClickLeavesTheDefaultProfile)
 {
     SynthesisModel model = diagonalModel(true);
     const NodeArray start = model.ProfNode;
-    applyProfileClick(model, kH);
+    moveNodeToProfileClick(model, kH);
     EXPECT_EQ(model.ProfNode, start);
 }
 
