@@ -50,10 +50,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (options.positional().size() != 1)
         return usageError("compare", "give exactly one sample file", err);
     const std::string& path = options.positional().front();
-    const std::string kind = options.value("kind").value_or(sampleKindOf(path));
-    if (!isSampleKind(kind))
-        return usageError("compare", "--kind must be cl, gra or ftz, not " + kind, err);
-    auto input = readSampleInput(path, kind, options.value("settings"), err);
+    const auto kind = sampleKindOption(options, path);
+    if (const auto* reason = std::get_if<std::string>(&kind))
+        return usageError("compare", *reason, err);
+    auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
     if (!input)
         return kExitFailure;
     const auto measured = datedAges(*input, err);

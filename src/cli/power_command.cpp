@@ -39,10 +39,10 @@ std::variant<AgePool, std::string> againstScenario(const SynthRequest& first, Op
 }
 
 // The measured sample's single-grain ages, drawn as they are: they carry their own errors.
-std::optional<AgePool> measuredScenario(const std::string& path, Options& options, std::ostream& err)
+std::optional<AgePool> measuredScenario(const std::string& path, const SampleKind& kind, Options& options,
+                                        std::ostream& err)
 {
-    auto input
-        = readSampleInput(path, options.value("kind").value_or(sampleKindOf(path)), options.value("settings"), err);
+    auto input = readSampleInput(path, kind.name, options.value("settings"), err);
     if (!input)
         return std::nullopt;
     auto ages = datedAges(*input, err);
@@ -88,7 +88,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     PowerRequest power;
     power.first = AgePool{syntheticAges(request), request.error};
     if (againstFile) {
-        auto second = measuredScenario(*options.value("against"), options, err);
+        const std::string path = *options.value("against");
+        const auto kind = sampleKindOption(options, path);
+        if (const auto* reason = std::get_if<std::string>(&kind))
+            return usageError("power", *reason, err);
+        auto second = measuredScenario(path, std::get<SampleKind>(kind), options, err);
         if (!second)
             return kExitFailure;
         power.second = std::move(*second);

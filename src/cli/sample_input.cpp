@@ -7,6 +7,14 @@
 #include "platform/paths.h"
 
 namespace kelvara::cli {
+
+std::variant<SampleKind, std::string> sampleKindOption(Options& options, const std::string& path)
+{
+    std::string kind = options.value("kind").value_or(sampleKindOf(path));
+    if (!isSampleKind(kind))
+        return "--kind must be cl, gra or ftz, not " + kind;
+    return SampleKind{std::move(kind)};
+}
 namespace {
 
 void reportFailure(const Message& message, const LoadError& error, std::ostream& err)

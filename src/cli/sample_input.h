@@ -3,8 +3,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "cli/options.h"
 #include "data/measured_data.h"
 #include "data/sample_file_kind.h"
 #include "data/settings.h"
@@ -19,6 +21,15 @@ struct SampleInput {
     MeasuredData sample;
     std::vector<Message> notices;
 };
+
+// The reader for a sample file, as sample_file_kind.h names it.
+struct SampleKind {
+    std::string name;
+};
+
+// The reader for the sample file at path: --kind when given, else the file's extension; the reason
+// when --kind names none of cl, gra and ftz.
+[[nodiscard]] std::variant<SampleKind, std::string> sampleKindOption(Options& options, const std::string& path);
 
 // Reads the settings file (the given one, else cl-base.set of the program folder) and then the
 // sample with the reader of its kind (see sample_file_kind.h). On a failure the program's message

@@ -17,11 +17,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (options.positional().size() != 1)
         return usageError("stats", "give exactly one sample file", err);
     const std::string path = options.positional().front();
-    const std::string kind = options.value("kind").value_or(sampleKindOf(path));
-    if (!isSampleKind(kind))
-        return usageError("stats", "--kind must be cl, gra or ftz, not " + kind, err);
+    const auto kind = sampleKindOption(options, path);
+    if (const auto* reason = std::get_if<std::string>(&kind))
+        return usageError("stats", *reason, err);
 
-    auto input = readSampleInput(path, kind, options.value("settings"), err);
+    auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
     if (!input)
         return kExitFailure;
     MeasuredData& sample = input->sample;

@@ -6,6 +6,7 @@
 #include "data/grain_records.h"
 #include "data/load_messages.h"
 #include "data/sample_load.h"
+#include "platform/age_limits.h"
 #include "platform/numbers.h"
 #include "platform/random_deviates.h"
 
@@ -19,7 +20,6 @@ constexpr int kCN1 = 1;
 constexpr double kMostUranium = 1e4;
 constexpr double kMostSquares = 1e4;
 constexpr double kMostVariation = 200;
-constexpr double kMostAge = 1e4;
 
 // A count as a data file can hold it.
 double storableCount(std::int64_t count)
@@ -117,7 +117,7 @@ std::optional<Message> checkTrackCountInputs(const TrackCountModel& model)
     if (!within(model.uraniumVariation, 0, kMostVariation) || !within(model.squaresVariation, 0, kMostVariation)
         || !within(model.extraPoissonError, 0, kMostVariation))
         return refusal("The coefficients of variation and the extra-Poissonal error must be from 0 to 200 %.");
-    if (!(model.oneToOneAge > 0 && model.oneToOneAge <= kMostAge))
+    if (!(model.oneToOneAge > 0 && model.oneToOneAge <= kMostAgeMa))
         return refusal("The one-to-one age of the irradiation must be above 0 and at most 10000 Ma.");
     return std::nullopt;
 }
@@ -128,7 +128,7 @@ std::optional<Message> checkTrackCountModel(const TrackCountModel& model, const 
     if (syntheticAges.empty())
         return refusal("There is no synthetic age distribution yet: click on a plot to start.");
     for (const double age : syntheticAges)
-        if (!within(age, -kMostAge, kMostAge))
+        if (!within(age, -kMostAgeMa, kMostAgeMa))
             return refusal("The synthetic ages must lie between -10000 and 10000 Ma.");
     if (auto refused = checkTrackCountInputs(model))
         return refused;

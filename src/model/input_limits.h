@@ -3,13 +3,12 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/age_limits.h"
 #include "platform/host.h"
 
 namespace kelvara {
 
-// Bounds of the inputs of the synthesis and its random error. Beyond them the sums of powers of
-// the ages that the statistics take overflow a double, and every statistic would be blank.
-inline constexpr double kMostAgeMa = 10000;
+// The bound of the random error's input, beside the age bound of age_limits.h.
 inline constexpr double kMostErrorPercent = 200;
 
 // True for an age limit from -10000 to 10000 Ma.
