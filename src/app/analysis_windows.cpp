@@ -1,6 +1,7 @@
 #include "app/analysis_windows.h"
 
 #include "app/comparison_form.h"
+#include "app/density_form.h"
 #include "app/power_form.h"
 
 namespace kelvara {
@@ -9,6 +10,7 @@ AnalysisWindows::AnalysisWindows(const Workspace& workspace, Host& host, BandErr
 {
     m_windows.push_back(std::make_unique<ComparisonForm>(workspace));
     m_windows.push_back(std::make_unique<PowerForm>(workspace, host, std::move(bandError)));
+    m_windows.push_back(std::make_unique<DensityForm>(workspace));
 }
 
 AnalysisWindow* AnalysisWindows::find(const std::string& name) const

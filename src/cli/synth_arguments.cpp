@@ -14,7 +14,7 @@ std::variant<SynthArguments, std::string> parseSynthArguments(const std::vector<
 {
     std::set<std::string> valueOptions = synthOptionNames();
     valueOptions.insert(rules.ownOptions.begin(), rules.ownOptions.end());
-    Options options(std::move(valueOptions), {});
+    Options options(std::move(valueOptions), rules.ownFlags);
     if (!options.parse(args))
         return options.error();
     for (const std::string& name : rules.unused)

@@ -22,6 +22,8 @@ struct SynthArguments {
 struct ArgumentRules {
     // Its own options, each taking a value (names without the leading "--").
     std::set<std::string> ownOptions{};
+    // Its own options without a value (switches).
+    std::set<std::string> ownFlags{};
     // Synth options it has no use for: refused with a reason.
     std::set<std::string> unused{};
     // Whether it takes positional arguments (files); else one is refused.

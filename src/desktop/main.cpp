@@ -1,6 +1,6 @@
 // kelvara: the desktop program.
 //   kelvara                                      the main window
-//   kelvara --screenshot FILE.png [--replay SCRIPT] [--window main|comparison|power]
+//   kelvara --screenshot FILE.png [--replay SCRIPT] [--window main|comparison|power|density]
 //                                  renders the main window (or the comparison or power window,
 //                                  which the script must open) after start-up and the script's events, then
 //                                  exits
@@ -34,7 +34,7 @@ struct Arguments {
     std::string window = "main";
 };
 
-const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT] [--window main|comparison|power]]\n";
+const char* const kUsage = "usage: kelvara [--screenshot FILE.png [--replay SCRIPT] [--window main|comparison|power|density]]\n";
 
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
@@ -51,8 +51,6 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             return std::nullopt;
     }
     if ((!arguments.replay.empty() || arguments.window != "main") && arguments.screenshot.empty())
-        return std::nullopt;
-    if (arguments.window != "main" && arguments.window != "comparison" && arguments.window != "power")
         return std::nullopt;
     return arguments;
 }

@@ -48,6 +48,8 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
         session.form.startUp(programFolder());
 
     const AnalysisWindow* analysis = session.form.windows.find(window);
+    if (!analysis && window != "main")
+        return "there is no window named " + window;
     if (analysis && !analysis->visible())
         return "the script does not open the " + window + " window (menu Analysis \"" + analysis->menuCaption()
             + "\")";

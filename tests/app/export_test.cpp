@@ -67,8 +67,8 @@ TEST_P(PlotExportTest, WritesEveryListedPlotUnderItsName)
         expected.push_back(name + "." + GetParam().extension);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(filesIn(target), expected);
-    // The main window's seven pictures, the comparison window's two and the power curve.
-    EXPECT_EQ(expected.size(), 10u);
+    // The main window's seven pictures, the comparison window's two, the power curve and the density plot.
+    EXPECT_EQ(expected.size(), 11u);
     // The replay stands in for the painter with the SVG document of each plot.
     for (const std::string& name : form.surfaceNames())
         EXPECT_EQ(contentOf(target / (name + "." + GetParam().extension)), svgDocument(*form.surface(name))) << name;

@@ -71,8 +71,19 @@ TEST_F(ScreenshotTest, RendersTheComparisonWindowOnceTheScriptOpensIt)
     EXPECT_GT(countBluePixels(image), 300);
 }
 
+TEST_F(ScreenshotTest, RendersTheDensityWindowWithBothCurves)
+{
+    const std::string density = path("density.png");
+    ASSERT_EQ(saveScreenshot(density, writeScript("click pictElev 1500 700\nmenu Analysis \"Density Plot\"\n"), "density"),
+              "");
+    const QImage image(QString::fromStdString(density));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(countBluePixels(image), 100) << "the model's curve";
+}
+
 TEST_F(ScreenshotTest, ReportsBadScriptsAndUnwritablePictures)
 {
+    EXPECT_EQ(saveScreenshot(path("x.png"), "", "histogram"), "there is no window named histogram");
     EXPECT_EQ(saveScreenshot(path("x.png"), writeScript("click pictElev 1 2 middle\n")),
               path("events.replay") + ": line 1: click takes numbers X Y and the button left or right");
     EXPECT_NE(saveScreenshot(path("x.png"), path("missing.replay")).find("missing.replay"), std::string::npos);
