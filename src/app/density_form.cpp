@@ -87,9 +87,9 @@ void DensityForm::update()
     if (!measuredAgeList.empty()) {
         Result<DensityEstimate> estimate = LoadError{};
         if (m_choices.probabilityDensity) {
-            const AgesWithErrors grains = countingErrors(m_workspace.sample, m_workspace.constants);
+            const AgesWithErrors grains = agesWithErrors(m_workspace.sample, m_workspace.ageSummary.ageSE);
             estimate = grains.ages.empty()
-                ? Result<DensityEstimate>(LoadError{"", 0, "no grain has counts to give its age an error"})
+                ? Result<DensityEstimate>(LoadError{"", 0, "no grain's age has an error"})
                 : probabilityDensity(grains.ages, grains.errors, options);
         } else {
             estimate = kernelDensity(measuredAgeList, options);

@@ -7,9 +7,8 @@
 #include "app/main_form.h"
 #include "app/simulation_help.h"
 #include "app/track_count_actions.h"
-#include "data/binomfit_file.h"
 #include "data/data_file.h"
-#include "data/grain_age_file.h"
+#include "data/sample_file_kind.h"
 #include "data/load_messages.h"
 #include "model/nodes.h"
 #include "model/working_set.h"
@@ -25,6 +24,7 @@ const char* const kDataFilter =
     "(*.apa)|*.apa|Zircon Files (*.zir)|*.zir|Sphene Files (*.tit)|*.tit";
 const char* const kGrainAgeFilter = "All Files (*.*)|*.*|Grain Age Files (*.gra)|*.gra";
 const char* const kBinomfitFilter = "All Files (*.*)|*.*|Yale Files (*.ftz)|*.ftz";
+const char* const kAgeTableFilter = "All Files (*.*)|*.*|Age Tables (*.csv, *.txt)|*.csv; *.txt";
 
 std::string homeFolder()
 {
@@ -51,6 +51,7 @@ void MainForm::runCommand(const MenuChoice& choice)
         {"load-data", [](MainForm& form, int) { form.loadDataItem(); }},
         {"import-grain-age", [](MainForm& form, int) { form.importItem("gra"); }},
         {"import-binomfit", [](MainForm& form, int) { form.importItem("ftz"); }},
+        {"import-age-table", [](MainForm& form, int) { form.importItem("ages"); }},
         {"open-scenario", [](MainForm& form, int) { form.openScenarioItem(); }},
         {"save-scenario", [](MainForm& form, int) { form.saveScenarioItem(); }},
         // A copy: reopening reorders the list the entry is in.
@@ -135,7 +136,8 @@ bool MainForm::openDataFile(const std::string& path)
 
 void MainForm::importItem(const std::string& kind)
 {
-    const std::string path = host.openFile({kind == "gra" ? kGrainAgeFilter : kBinomfitFilter, 2, dataFolder()});
+    const char* filter = kind == "gra" ? kGrainAgeFilter : kind == "ftz" ? kBinomfitFilter : kAgeTableFilter;
+    const std::string path = host.openFile({filter, 2, dataFolder()});
     if (!path.empty() && importFile(kind, path))
         rememberFile(kind, path);
 }
@@ -143,9 +145,9 @@ void MainForm::importItem(const std::string& kind)
 bool MainForm::importFile(const std::string& kind, const std::string& path)
 {
     workspace.FilePath = path;
-    auto load = kind == "gra" ? OpenGrainAgeFile(path, workspace.sample.GlassCode) : OpenBinomfitFile(path);
+    auto load = readSampleFile(kind, path, workspace.settings, workspace.sample.GlassCode);
     if (!load.ok()) {
-        host.showMessage(withReason(loadErrorMessage(path, kProgramTitle), load.error()));
+        host.showMessage(withReason(sampleLoadMessage(kind, path), load.error()));
         return false;
     }
     applyMeasuredSample(std::move(load.value()), path, kind);

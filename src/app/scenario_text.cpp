@@ -216,7 +216,7 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
     if (scenario.ShowMeasuredBars != m_root.value("ShowMeasuredBars", Json(0)))
         return "ShowMeasuredBars must be 0 or 1";
     if (!scenario.dataFile.empty() && !isSampleKind(scenario.dataKind))
-        return "data_kind must be cl, gra or ftz";
+        return "data_kind must be cl, gra, ftz or ages";
     return std::nullopt;
 }
 

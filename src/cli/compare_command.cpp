@@ -79,7 +79,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 const CommandRegistration registration("compare",
-    "compare FILE [--kind cl|gra|ftz] [--settings FILE.set] [--layers 7|11] [--elev X,...] [--prof X,...] "
+    "compare FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] [--layers 7|11] [--elev X,...] [--prof X,...] "
     "[--young A] [--old B] [--bin-width W] [--nsel N] [--select N] [--error E] [--seed S] [--svg DIR]",
     run);
 

@@ -9,6 +9,7 @@
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
 #include "cli/synth_workspace.h"
+#include "data/age_summary.h"
 #include "data/grain_age_errors.h"
 
 namespace kelvara::cli {
@@ -34,9 +35,10 @@ std::optional<Result<DensityEstimate>> estimateFor(SynthArguments& arguments, co
         return std::nullopt;
     if (!options.has("pdp"))
         return kernelDensity(*ages, density);
-    const AgesWithErrors grains = countingErrors(input->sample, AgeConstants{});
+    const AgeSummary summary = summarizeAges(input->sample, input->settings, AgeConstants{});
+    const AgesWithErrors grains = agesWithErrors(input->sample, summary.ageSE);
     if (grains.ages.empty())
-        return LoadError{"", 0, "no grain has counts to give its age an error"};
+        return LoadError{"", 0, "no grain's age has an error"};
     return probabilityDensity(grains.ages, grains.errors, density);
 }
 
@@ -99,7 +101,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 const CommandRegistration registration("density",
-    "density [FILE [--kind cl|gra|ftz] [--settings FILE.set] [--pdp]] [--log] [--adaptive] [--bandwidth B] "
+    "density [FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] [--pdp]] [--log] [--adaptive] [--bandwidth B] "
     "[--points N] [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] [--nsel N] [--select N] "
     "[--error E] [--seed S]",
     run);

@@ -114,7 +114,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 const CommandRegistration registration("power",
     "power [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] [--error E] "
-    "(--against FILE [--kind cl|gra|ftz] [--settings FILE.set] | --against-elev X,... --against-prof X,...) "
+    "(--against FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] | --against-elev X,... --against-prof X,...) "
     "[--sizes N,...] [--runs K] [--seed S] [--threads T]",
     run);
 

@@ -12,7 +12,7 @@ std::variant<SampleKind, std::string> sampleKindOption(Options& options, const s
 {
     std::string kind = options.value("kind").value_or(sampleKindOf(path));
     if (!isSampleKind(kind))
-        return "--kind must be cl, gra or ftz, not " + kind;
+        return "--kind must be cl, gra, ftz or ages, not " + kind;
     return SampleKind{std::move(kind)};
 }
 namespace {

@@ -36,7 +36,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitOk;
 }
 
-const CommandRegistration registration("stats", "stats FILE [--kind cl|gra|ftz] [--settings FILE.set] [--table]", run);
+const CommandRegistration registration("stats", "stats FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] [--table]", run);
 
 }  // namespace
 }  // namespace kelvara::cli

@@ -1,5 +1,7 @@
 #include "data/age_summary.h"
 
+#include "data/grain_age_errors.h"
+#include "data/log_age_central.h"
 #include "platform/numbers.h"
 
 namespace kelvara {
@@ -31,6 +33,12 @@ AgeSummary summarizeAges(const MeasuredData& sample, const Settings& settings, c
 {
     const AgeEquation equation(sample, settings, constants);
     AgeSummary summary;
+    if (sample.SampleKind == kAgeTableSample) {
+        summary.ageSE = sample.DATageSE;
+        const AgesWithErrors grains = agesWithErrors(sample, sample.DATageSE);
+        summary.central = centralAgeOfAges(grains.ages, grains.errors);
+        return summary;
+    }
     for (int grain = 1; grain <= sample.Ngrain; ++grain)
         summary.ageSE[grain] = singleGrainAgeError({sample.DATns[grain], sample.DATni[grain]}, sample.DATage[grain],
                                                    equation, constants.LambdaD);

@@ -23,7 +23,8 @@ struct AgeSummary {
 };
 
 // The summary of a sample whose ages CALCnumbersDAT has computed. A composite sample keeps its
-// imported ages, so it gets their errors but no central or pooled age.
+// imported ages, so it gets their errors but no central or pooled age; an age table keeps its
+// ages and errors and gets the central age of its log ages, no pooled age.
 [[nodiscard]] AgeSummary summarizeAges(const MeasuredData& sample, const Settings& settings,
                                        const AgeConstants& constants);
 

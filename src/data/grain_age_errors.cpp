@@ -1,22 +1,15 @@
 #include "data/grain_age_errors.h"
 
-#include <cmath>
-
 namespace kelvara {
 
-AgesWithErrors countingErrors(const MeasuredData& sample, const AgeConstants& constants)
+AgesWithErrors agesWithErrors(const MeasuredData& sample, const GrainArray<std::optional<double>>& errors)
 {
     AgesWithErrors result;
     for (int grain = 1; grain <= sample.Ngrain; ++grain) {
-        const auto& age = sample.DATage[grain];
-        const double ns = sample.DATns[grain];
-        const double ni = sample.DATni[grain];
-        if (!age || ns < 1 || ni < 1)
+        if (!sample.DATage[grain] || !errors[grain])
             continue;
-        const double lambdaMa = constants.LambdaD * 1e6;
-        const double slope = -std::expm1(-lambdaMa * *age) / lambdaMa;
-        result.ages.push_back(*age);
-        result.errors.push_back(slope * std::sqrt(1 / ns + 1 / ni));
+        result.ages.push_back(*sample.DATage[grain]);
+        result.errors.push_back(*errors[grain]);
     }
     return result;
 }

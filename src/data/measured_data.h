@@ -15,6 +15,9 @@ inline constexpr int kMaxGrains = 300;
 // statistics are not computed.
 inline constexpr int kSingleSample = 2;
 inline constexpr int kCompositeSample = 6;
+// A table of single-grain ages with their errors and no track counts: its statistics come from
+// the ages themselves.
+inline constexpr int kAgeTableSample = 8;
 
 // Mineral codes (1 "Apatite", 2 "Zircon", 3 "Sphene", 4 any other) and the glass code of an
 // activation sample, whose "zeta" is the neutron fluence.
@@ -77,6 +80,8 @@ struct MeasuredData {
     GrainArray<std::optional<double>> DATrhoI;
     // Single-grain age in Ma, absent for a grain with Ni = 0 or an age that is not a finite number.
     GrainArray<std::optional<double>> DATage;
+    // The 1σ error of an imported age in Ma (age tables); absent where the counts give the error.
+    GrainArray<std::optional<double>> DATageSE;
 
     bool operator==(const MeasuredData&) const = default;
 };

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "data/grain_age_errors.h"
 #include "data/khi_prob.h"
+#include "data/log_age_central.h"
 #include "platform/numbers.h"
 
 namespace kelvara {
@@ -33,6 +35,20 @@ std::optional<double> meanRatio(const MeasuredData& sample, int& aged)
             continue;
         sum += sample.DATns[grain] / sample.DATni[grain];
         ++aged;
+    }
+    return aged > 0 ? finite(sum / aged) : std::nullopt;
+}
+
+// The mean of the imported ages of an age table; absent without ages.
+std::optional<double> meanAge(const MeasuredData& sample, int& aged)
+{
+    double sum = 0;
+    aged = 0;
+    for (int grain = 1; grain <= sample.Ngrain; ++grain) {
+        if (const auto& age = sample.DATage[grain]) {
+            sum += *age;
+            ++aged;
+        }
     }
     return aged > 0 ? finite(sum / aged) : std::nullopt;
 }
@@ -80,7 +96,11 @@ MeasuredCaptions captionsOf(const MeasuredData& sample, const MeasuredStatistics
     captions.lblDATskew = caption(statistics.MeasSkew);
     captions.lblDATkurt = caption(statistics.MeasKurt);
     captions.lblDATdisp = caption(statistics.MeasDisp);
-    captions.lblDATkhi = statistics.MeasKhiP ? std::to_string(static_cast<int>(*statistics.MeasKhiP)) : "---";
+    // An age table has no counts for the test: blank rather than failed.
+    const bool counted = sample.SampleKind != kAgeTableSample;
+    captions.lblDATkhi = statistics.MeasKhiP ? std::to_string(static_cast<int>(*statistics.MeasKhiP))
+        : counted                            ? "---"
+                                             : "";
     return captions;
 }
 
@@ -118,7 +138,15 @@ MeasuredStatistics STATnumbersDAT(const MeasuredData& sample, const AgeEquation&
 {
     MeasuredStatistics statistics;
     statistics.computed = sample.Ngrain > 0 && sample.SampleKind < kCompositeSample;
-    if (statistics.computed) {
+    if (sample.Ngrain > 0 && sample.SampleKind == kAgeTableSample) {
+        statistics.computed = true;
+        statistics.MeasMean = meanAge(sample, statistics.nAged);
+        computeMoments(sample, statistics);
+        const AgesWithErrors grains = agesWithErrors(sample, sample.DATageSE);
+        if (const auto central = centralAgeOfAges(grains.ages, grains.errors))
+            statistics.MeasDisp = central->disp;
+        statistics.drawMeasuredPoint = statistics.MeasSkew && statistics.MeasKurt;
+    } else if (statistics.computed) {
         if (const auto ratio = meanRatio(sample, statistics.nAged))
             statistics.MeasMean = equation.age(*ratio);
         computeMoments(sample, statistics);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/age_table_file.h"
 #include "data/binomfit_file.h"
 #include "data/data_file.h"
 #include "data/grain_age_file.h"
@@ -13,7 +14,7 @@ namespace kelvara {
 
 bool isSampleKind(const std::string& kind)
 {
-    return kind == "cl" || kind == "gra" || kind == "ftz";
+    return kind == "cl" || kind == "gra" || kind == "ftz" || kind == "ages";
 }
 
 std::string sampleKindOf(const std::string& path)
@@ -23,6 +24,8 @@ std::string sampleKindOf(const std::string& path)
     std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "csv" || extension == "txt")
+        return "ages";
     return extension == "gra" || extension == "ftz" ? extension : "cl";
 }
 
@@ -33,12 +36,14 @@ Result<SampleLoad> readSampleFile(const std::string& kind, const std::string& pa
         return OpenGrainAgeFile(path, previousGlassCode);
     if (kind == "ftz")
         return OpenBinomfitFile(path);
+    if (kind == "ages")
+        return OpenAgeTableFile(path);
     return OpenDATAfile(path, settings);
 }
 
 Message sampleLoadMessage(const std::string& kind, const std::string& path)
 {
-    return loadErrorMessage(path, kind == "gra" || kind == "ftz" ? kProgramTitle : kCordleafTitle);
+    return loadErrorMessage(path, kind == "cl" ? kCordleafTitle : kProgramTitle);
 }
 
 }  // namespace kelvara

@@ -9,10 +9,12 @@
 namespace kelvara {
 
 // The readers a measured sample can come from, by the short names the command line and the
-// scenario files use: "cl" a CL data file, "gra" a grain-age file, "ftz" a Binomfit file.
+// scenario files use: "cl" a CL data file, "gra" a grain-age file, "ftz" a Binomfit file, "ages"
+// a plain age table.
 [[nodiscard]] bool isSampleKind(const std::string& kind);
 
-// The kind of a sample file from its extension (case ignored): .gra, .ftz, anything else "cl".
+// The kind of a sample file from its extension (case ignored): .gra, .ftz, .csv and .txt "ages",
+// anything else "cl".
 [[nodiscard]] std::string sampleKindOf(const std::string& path);
 
 // Reads a sample with the reader of its kind, as the File menu and its Import submenu do: a CL

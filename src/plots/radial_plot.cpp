@@ -241,9 +241,11 @@ void drawRadialPlot(std::span<const TrackCounts> grains, const std::optional<Cen
 {
     radial.cls();
     radial.setDrawWidth(1);
+    // The plot's scale is the track-count ratio: an age table has a central age but no counts.
     if (!central || grains.empty()) {
-        radial.text(radial.width() / 2, radial.height() / 2, "No central age for this sample", colors::kBlack, 0.5,
-                    0.5, 9);
+        radial.text(radial.width() / 2, radial.height() / 2,
+                    central ? "No track counts to plot for this sample" : "No central age for this sample",
+                    colors::kBlack, 0.5, 0.5, 9);
         return;
     }
     const std::vector<RadialPoint> points = radialPoints(grains, centralLogRatio(central->eta));

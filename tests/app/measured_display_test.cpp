@@ -70,6 +70,25 @@ TEST_F(MeasuredDisplayTest, TheBlockShowsTheSampleFromStartUpAndAfterEachLoad)
     EXPECT_NE(now.lblDATcentral, dumps[1]["captions"]["lblDATcentral"]);
 }
 
+// An age table has ages and errors but no counts: moments and the central age of its log ages,
+// no pooled age and no chi-square; the windows that need counts show what they can.
+TEST_F(MeasuredDisplayTest, AnAgeTableShowsWhatItsAgesGive)
+{
+    const auto dumps = replay("dialog \"" + kShare + "/demo-ages.csv\"\nmenu File Import \"Import Age Table (CSV)\"\n"
+                              "click pictElev 1500 700\nmenu Analysis \"Compare with Data File\"\n"
+                              "menu Analysis \"Density Plot\"\ndump\n");
+    const auto& captions = dumps[0]["captions"];
+    EXPECT_TRUE(dumps[0]["messages"].empty()) << dumps[0]["messages"];
+    EXPECT_EQ(captions["lblDATn"], "40");
+    EXPECT_NE(captions["lblDATmean"], "");
+    EXPECT_NE(captions["lblDATskew"], "");
+    EXPECT_NE(captions["lblDATdisp"], "");
+    EXPECT_EQ(captions["lblDATkhi"], "");
+    EXPECT_NE(captions["lblDATcentral"], "");
+    EXPECT_EQ(captions["lblDATpooled"], "");
+    EXPECT_EQ(m_session->form.workspace.sample.SampleKind, kAgeTableSample);
+}
+
 TEST_F(MeasuredDisplayTest, TheBlockLiesInsideTheWindowAtBothHeights)
 {
     const auto dumps = replay("dump\npress cmdAddNoise\ndump\n");

@@ -115,7 +115,7 @@ TEST_P(CompareRefusalTest, Refuses)
 INSTANTIATE_TEST_SUITE_P(Arguments, CompareRefusalTest,
     testing::Values(UsageCase{"no_file", "", 2, "kelvara-cli compare: give exactly one sample file"},
         UsageCase{"two_files", "a.zir b.zir", 2, "kelvara-cli compare: give exactly one sample file"},
-        UsageCase{"bad_kind", "a.zir --kind xls", 2, "kelvara-cli compare: --kind must be cl, gra or ftz, not xls"},
+        UsageCase{"bad_kind", "a.zir --kind xls", 2, "kelvara-cli compare: --kind must be cl, gra, ftz or ages, not xls"},
         UsageCase{"kind_twice", "a.zir --kind cl --kind gra", 2, "kelvara-cli compare: option --kind given twice"},
         UsageCase{"settings_without_value", "a.zir --settings", 2,
             "kelvara-cli compare: option --settings needs a value"},

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DensityFailures,
         CliFailure{"density", "--bandwidth x", 2, "kelvara-cli density: --bandwidth is not a number: x"},
         CliFailure{"density", "--points 1", 2, "kelvara-cli density: --points must be a whole number from 2 to 100000"},
         CliFailure{"density", "a.zir b.zir", 2, "kelvara-cli density: give at most one sample file"},
-        CliFailure{"density", "a.zir --kind xls", 2, "kelvara-cli density: --kind must be cl, gra or ftz, not xls"},
+        CliFailure{"density", "a.zir --kind xls", 2, "kelvara-cli density: --kind must be cl, gra, ftz or ages, not xls"},
         CliFailure{"density", "--svg out", 2, "kelvara-cli density: --svg has no meaning here"},
         CliFailure{"density", "/nonexistent.zir", 1,
             "Error occurred while trying to load file: /nonexistent.zir , please retry or check the file."}));

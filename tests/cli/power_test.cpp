@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PowerFailures,
             "kelvara-cli power: the second scenario: --prof needs 11 values for --layers 11, got 7"},
         CliFailure{"power", "--against-elev 0,10,20,30,40,50,60 --against-elev 0,1,2,3,4,5,6", 2,
             "kelvara-cli power: option --against-elev given twice"},
-        CliFailure{"power", "--against a.zir --kind xls", 2, "kelvara-cli power: --kind must be cl, gra or ftz, not xls"},
+        CliFailure{"power", "--against a.zir --kind xls", 2, "kelvara-cli power: --kind must be cl, gra, ftz or ages, not xls"},
         CliFailure{"power", "--against /nonexistent.zir", 1,
             "Error occurred while trying to load file: /nonexistent.zir , please retry or check the file."}));
 

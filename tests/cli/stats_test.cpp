@@ -169,6 +169,24 @@ TEST(StatsCommand, ACompositeSampleKeepsItsAgesAndHasNoStatistics)
     EXPECT_EQ(json["captions"]["lblDATkhi"], "");
 }
 
+TEST(StatsCommand, AnAgeTableHasTheStatisticsOfItsAgesButNoPooledAge)
+{
+    const auto json = statsJson(demo("demo-ages.csv"));
+    EXPECT_EQ(json["sample_kind"], 8);
+    EXPECT_EQ(json["ngrain"], 40);
+    EXPECT_EQ(json["grains"][0]["age"], 25.7);
+    EXPECT_EQ(json["grains"][0]["age_se"], 2.6);
+    EXPECT_GT(json["stats"]["mean"].get<double>(), 0);
+    EXPECT_TRUE(json["stats"]["khi_p"].is_null());
+    EXPECT_TRUE(json["pooled_age"].is_null());
+    EXPECT_LT(json["central_age"]["t"].get<double>(), json["stats"]["mean"].get<double>())
+        << "the central age is a geometric mean";
+    // Any extension with --kind ages.
+    const auto copy = scratchFolder() / "ages.tab";
+    std::filesystem::copy_file(demo("demo-ages.csv"), copy, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(statsJson(copy.string() + " --kind ages")["ngrain"], 40);
+}
+
 TEST(StatsCommand, ListsTheNoticesOfTheLoad)
 {
     const auto json = statsJson(fixture("activation.min"));

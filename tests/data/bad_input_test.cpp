@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/age_table_file.h"
 #include "data/binomfit_file.h"
 #include "data/data_file.h"
 #include "data/grain_age_file.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace testing_files;
 
-enum class Reader { Settings, Data, GrainAge, Binomfit };
+enum class Reader { Settings, Data, GrainAge, Binomfit, AgeTable };
 
 const char* nameOf(Reader reader)
 {
@@ -28,6 +29,8 @@ const char* nameOf(Reader reader)
         return "grain-age";
     case Reader::Binomfit:
         return "binomfit";
+    case Reader::AgeTable:
+        return "age table";
     }
     return "";
 }
@@ -66,6 +69,7 @@ const std::string kData33 = "2,,\"3.3 CL version\",,,,,,,,,\n\"S\",,,,207,,,,,,,
 const std::string kGrainAge = "2,\"G\",\"grains\",\"2024\",\"Tester\"\n\"Single\",120,\"\",3,\"Zircon\"\n"
                               "\"\",207,\"\",4.85,\"CN_1\"\n\"\",76.56,\"\",4850\n,,,,,,,,\n"
                               "\"G1\",40,30,20,26.1,19.6,60,12,100\n\"G2\",20,25,18,14.5,18.1,25,5,80\n";
+const std::string kAgeTable = "grain,age,1s\nG1,40.5,3.1\nG2,12,1.5\n";
 const std::string kBinomfit = "Title\n;comment\n485000,2,40\n120,3,1e-6\n40,30,20\n20,25,18\n";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
@@ -232,6 +236,29 @@ std::vector<BadInputCase> binomfitCases()
     return cases;
 }
 
+std::vector<BadInputCase> ageTableCases()
+{
+    auto cases = commonCases(Reader::AgeTable, kAgeTable, "no ages in the file");
+    cases.insert(cases.end(),
+        {{Reader::AgeTable, "only comments", "# ages of sample K-3\n\n#\n", "no ages in the file", 3},
+            {Reader::AgeTable, "only the header", "age,1s\n", "a header but no ages", 1},
+            {Reader::AgeTable, "a header without ages", "grain,t_err\nG1,3\n", "names no age column", 1},
+            {Reader::AgeTable, "a header without errors", "grain,age\nG1,3\n", "names no error column", 1},
+            {Reader::AgeTable, "a ragged row", replaced(kAgeTable, "G2,12,1.5", "G2,12"),
+                "2 fields where the first row has 3", 3},
+            {Reader::AgeTable, "an age of 0", replaced(kAgeTable, "40.5", "0"), "the age must be above 0", 2},
+            {Reader::AgeTable, "a negative error", replaced(kAgeTable, "1.5", "-1.5"), "the error must be above 0", 3},
+            {Reader::AgeTable, "a text age", replaced(kAgeTable, "40.5", "old"), "the age \"old\" is not a number", 2},
+            {Reader::AgeTable, "NaN", replaced(kAgeTable, "3.1", "nan"), "the error \"nan\" is not a number", 2},
+            {Reader::AgeTable, "an empty error", replaced(kAgeTable, ",1.5", ","), "the error \"\" is not a number", 3},
+            {Reader::AgeTable, "one number a row", "12\n13\n", "expected an age and its error, two numbers", 1},
+            {Reader::AgeTable, "301 grains", grainRecords(301, "10,1\n"), "more than 300 grains", 301},
+            {Reader::AgeTable, "300 grains", grainRecords(300, "10,1\n"), ""},
+            {Reader::AgeTable, "garbage", "\x01\x02\xff,,,\n\"", "names no age column", 1},
+            {Reader::AgeTable, "non-UTF-8 labels", "Probe,age,1s\nK\xf6ln,10,1\nK\xf6ln,12,1\n", ""}});
+    return cases;
+}
+
 // Loads path with the reader of the case into state, as the window does: only on success.
 Result<bool> loadInto(CallerState& state, Reader reader, const std::string& path)
 {
@@ -244,6 +271,7 @@ Result<bool> loadInto(CallerState& state, Reader reader, const std::string& path
     }
     auto load = reader == Reader::Data       ? OpenDATAfile(path, state.settings)
         : reader == Reader::GrainAge ? OpenGrainAgeFile(path, state.sample.GlassCode)
+        : reader == Reader::AgeTable ? OpenAgeTableFile(path)
                                      : OpenBinomfitFile(path);
     if (!load)
         return load.error();
@@ -303,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BadInputTest, testing::ValuesIn(settingsCases
 INSTANTIATE_TEST_SUITE_P(Data, BadInputTest, testing::ValuesIn(dataCases()));
 INSTANTIATE_TEST_SUITE_P(GrainAge, BadInputTest, testing::ValuesIn(grainAgeCases()));
 INSTANTIATE_TEST_SUITE_P(Binomfit, BadInputTest, testing::ValuesIn(binomfitCases()));
+INSTANTIATE_TEST_SUITE_P(AgeTable, BadInputTest, testing::ValuesIn(ageTableCases()));
 
 // Line-end variants load exactly what the LF file loads.
 TEST(BadInput, LineEndsAndAByteOrderMarkChangeNothing)

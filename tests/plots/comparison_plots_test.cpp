@@ -146,6 +146,10 @@ TEST(RadialPlot, WithoutACentralAgeSaysSo)
     drawRadialPlot(std::vector<TrackCounts>{{5, 0}}, std::nullopt, 120.0, kLambdaD, radial);
     ASSERT_EQ(radial.operations().size(), 1u);
     EXPECT_EQ(radial.texts().at(0).text, "No central age for this sample");
+    // An age table: a central age of its ages, but no counts to place on the ratio scale.
+    drawRadialPlot(std::vector<TrackCounts>{}, centralOf(0.4, 0), 120.0, kLambdaD, radial);
+    ASSERT_EQ(radial.operations().size(), 1u);
+    EXPECT_EQ(radial.texts().at(0).text, "No track counts to plot for this sample");
 }
 
 TEST(CdfPlot, DrawsBothStepFunctionsAndTheTests)
