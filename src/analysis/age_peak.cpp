@@ -1,0 +1,21 @@
+#include "analysis/age_peak.h"
+
+#include <cmath>
+
+#include "data/age_errors.h"
+
+namespace kelvara {
+
+std::optional<AgePeak> agePeak(double logRatio, std::optional<double> logRatioSE, double proportion,
+                               std::optional<double> proportionSE, const AgeEquation& equation, double LambdaD)
+{
+    const auto age = equation.age(std::exp(logRatio));
+    if (!age)
+        return std::nullopt;
+    AgePeak peak{*age, std::nullopt, proportion, proportionSE};
+    if (logRatioSE)
+        peak.ageSE = ageError(*age, *logRatioSE, LambdaD);
+    return peak;
+}
+
+}  // namespace kelvara
