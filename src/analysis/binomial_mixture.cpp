@@ -12,12 +12,19 @@ namespace {
 // Keeps ln θ and ln(1 - θ) finite when a component holds only grains without one kind of track.
 constexpr double kShareFloor = 1e-12;
 // EM passes before Newton's method takes over, and the most Newton steps; a step that cannot be
-// taken (the Hessian not negative definite, or no ascent along it) is replaced by an EM pass.
-constexpr int kWarmUpPasses = 12;
-constexpr int kMostNewtonSteps = 60;
-// Newton's method stops when the predicted gain gᵀ(-H)⁻¹g falls below this.
+// taken (no ascent along it even at 2^-30 of its length) is replaced by a few EM passes.
+constexpr int kWarmUpPasses = 6;
+constexpr int kMostNewtonSteps = 40;
+constexpr int kPassesInsteadOfNewton = 4;
+// Those passes end the climb when they gain less than this.
+constexpr double kStalledGain = 1e-7;
+// Newton's method stops when the predicted gain gᵀ(-H)⁻¹g (damped: see climbingDirection) falls
+// below this.
 constexpr double kNewtonDecrement = 1e-12;
 constexpr int kMostHalvings = 30;
+// The first damping λ, relative to the largest diagonal element of -H, and the most tries.
+constexpr double kFirstDamping = 1e-9;
+constexpr int kMostDampings = 12;
 
 // The grains with tracks, with what every evaluation of the likelihood needs.
 struct CountData {
@@ -79,11 +86,10 @@ Evaluation evaluate(const CountData& data, const Parameters& parameters)
         }
         double sum = 0;
         for (std::size_t j = 0; j < k; ++j)
-            sum += std::exp(terms[j] - largest);
-        const double logDensity = largest + std::log(sum);
+            sum += (terms[j] = std::exp(terms[j] - largest));
         for (std::size_t j = 0; j < k; ++j)
-            evaluation.responsibility[i * k + j] = std::exp(terms[j] - logDensity);
-        evaluation.logLikelihood += logDensity + data.logBinomial[i];
+            evaluation.responsibility[i * k + j] = terms[j] / sum;
+        evaluation.logLikelihood += largest + std::log(sum) + data.logBinomial[i];
     }
     return evaluation;
 }
@@ -133,7 +139,11 @@ Coordinates coordinatesOf(const Parameters& parameters)
 }
 
 // The gradient and the Hessian of ℓ in Newton's coordinates, from the per-grain identities
-// ∂²ℓ_i = ∂²L_i / L_i - ∂ℓ_i ∂ℓ_iᵀ with L_i the mixture density of grain i.
+// ∂²ℓ_i = ∂²L_i / L_i - s_i s_iᵀ with L_i the mixture density of grain i and s_i its score. With
+// d_ij = Ns_i - m_i θ_j the parts ∂²L_i / L_i sum to expressions of three sums per component:
+//     ββ: Σ_i r_ij (d_ij² - m_i θ_j (1 - θ_j)) on the diagonal, 0 off it;
+//     αβ: δ_aj Σ_i r_ia d_ia - p_a Σ_i r_ij d_ij;
+//     αα: (δ_ab - p_b)(Σ_i r_ia - n p_a) - p_a (Σ_i r_ib - n p_b).
 struct Derivatives {
     std::vector<double> gradient;
     SquareMatrix hessian;
@@ -144,42 +154,47 @@ Derivatives derivatives(const CountData& data, const Parameters& parameters, con
 {
     const std::size_t k = parameters.theta.size();
     const std::size_t size = 2 * k - 1;
-    Derivatives result{std::vector<double>(size, 0.0), SquareMatrix(static_cast<int>(size))};
     const auto& p = parameters.proportion;
     const auto& theta = parameters.theta;
+    const auto& others = coordinates.others;
+    std::vector<double> responsibility(k, 0.0);
+    std::vector<double> weightedDeviation(k, 0.0);
+    std::vector<double> curvature(k, 0.0);
     std::vector<double> score(size);
-    std::vector<double> deviation(k);
+    SquareMatrix outer(static_cast<int>(size));
     for (std::size_t i = 0; i < data.ns.size(); ++i) {
         const double* r = &evaluation.responsibility[i * k];
         for (std::size_t j = 0; j < k; ++j) {
-            deviation[j] = data.ns[i] - data.total[i] * theta[j];
-            score[j] = r[j] * deviation[j];
+            const double deviation = data.ns[i] - data.total[i] * theta[j];
+            score[j] = r[j] * deviation;
+            responsibility[j] += r[j];
+            weightedDeviation[j] += score[j];
+            curvature[j] += r[j] * (deviation * deviation - data.total[i] * theta[j] * (1 - theta[j]));
         }
-        for (std::size_t a = 0; a < coordinates.others.size(); ++a) {
-            const std::size_t c = coordinates.others[a];
-            score[k + a] = r[c] - p[c];
-        }
-        // ∂²L_i / L_i, then less the outer product of the score.
-        auto second = [&](std::size_t u, std::size_t v) {
-            if (u < k && v < k)
-                return u == v ? r[u] * (deviation[u] * deviation[u] - data.total[i] * theta[u] * (1 - theta[u])) : 0.0;
-            if (u < k)
-                std::swap(u, v);
-            const std::size_t a = coordinates.others[u - k];
-            if (v < k)
-                return (a == v ? r[a] * deviation[a] : 0.0) - p[a] * r[v] * deviation[v];
-            const std::size_t b = coordinates.others[v - k];
-            return ((a == b ? 1.0 : 0.0) - p[b]) * (r[a] - p[a]) - p[a] * (r[b] - p[b]);
-        };
-        for (std::size_t u = 0; u < size; ++u) {
-            result.gradient[u] += score[u];
+        for (std::size_t a = 0; a < others.size(); ++a)
+            score[k + a] = r[others[a]] - p[others[a]];
+        for (std::size_t u = 0; u < size; ++u)
             for (std::size_t v = 0; v <= u; ++v)
-                result.hessian.at(static_cast<int>(u), static_cast<int>(v)) += second(u, v) - score[u] * score[v];
+                outer.at(static_cast<int>(u), static_cast<int>(v)) += score[u] * score[v];
+    }
+    const double n = static_cast<double>(data.ns.size());
+    const auto second = [&](std::size_t u, std::size_t v) {
+        if (v < k)  // u >= v
+            return u < k ? (u == v ? curvature[u] : 0.0)
+                         : (others[u - k] == v ? weightedDeviation[v] : 0.0) - p[others[u - k]] * weightedDeviation[v];
+        const std::size_t a = others[u - k];
+        const std::size_t b = others[v - k];
+        return ((a == b ? 1.0 : 0.0) - p[b]) * (responsibility[a] - n * p[a]) - p[a] * (responsibility[b] - n * p[b]);
+    };
+    Derivatives result{std::vector<double>(size), SquareMatrix(static_cast<int>(size))};
+    for (std::size_t u = 0; u < size; ++u) {
+        result.gradient[u] = u < k ? weightedDeviation[u] : responsibility[others[u - k]] - n * p[others[u - k]];
+        for (std::size_t v = 0; v <= u; ++v) {
+            const double value = second(u, v) - outer.at(static_cast<int>(u), static_cast<int>(v));
+            result.hessian.at(static_cast<int>(u), static_cast<int>(v)) = value;
+            result.hessian.at(static_cast<int>(v), static_cast<int>(u)) = value;
         }
     }
-    for (std::size_t u = 0; u < size; ++u)
-        for (std::size_t v = 0; v < u; ++v)
-            result.hessian.at(static_cast<int>(v), static_cast<int>(u)) = result.hessian.at(static_cast<int>(u), static_cast<int>(v));
     return result;
 }
 
@@ -219,12 +234,34 @@ struct Climb {
     Evaluation evaluation;
 };
 
+// The Newton direction (-H)⁻¹g; where -H is not positive definite (on a ridge where components
+// coincide or one holds no grain) the Levenberg–Marquardt direction (-H + λI)⁻¹g with the
+// smallest λ, of a ladder of tenfold steps, that makes it so: still uphill, and Newton-like in
+// the directions the likelihood curves in.
+std::optional<std::vector<double>> climbingDirection(const Derivatives& d)
+{
+    SquareMatrix information = negated(d.hessian);
+    double scale = 0;
+    for (int u = 0; u < information.size; ++u)
+        scale = std::max(scale, std::fabs(information.at(u, u)));
+    double shift = 0;
+    for (int attempt = 0; attempt < kMostDampings; ++attempt) {
+        SquareMatrix damped = information;
+        for (int u = 0; u < damped.size; ++u)
+            damped.at(u, u) += shift;
+        if (auto direction = solvePositiveDefinite(damped, d.gradient))
+            return direction;
+        shift = shift > 0 ? 10 * shift : kFirstDamping * (1 + scale);
+    }
+    return std::nullopt;
+}
+
 // One Newton step with step halving; false when it cannot be taken or when the maximum is reached.
 bool newtonStep(const CountData& data, Climb& climb, bool& converged)
 {
     const Coordinates coordinates = coordinatesOf(climb.parameters);
     const Derivatives d = derivatives(data, climb.parameters, climb.evaluation, coordinates);
-    const auto step = solvePositiveDefinite(negated(d.hessian), d.gradient);
+    const auto step = climbingDirection(d);
     if (!step)
         return false;
     double decrement = 0;
@@ -256,9 +293,14 @@ Climb climbFrom(const CountData& data, Parameters start)
     for (int pass = 0; pass < kWarmUpPasses; ++pass)
         emStep();
     bool converged = false;
-    for (int step = 0; step < kMostNewtonSteps && !converged; ++step)
-        if (!newtonStep(data, climb, converged))
+    for (int step = 0; step < kMostNewtonSteps && !converged; ++step) {
+        if (newtonStep(data, climb, converged))
+            continue;
+        const double before = climb.evaluation.logLikelihood;
+        for (int pass = 0; pass < kPassesInsteadOfNewton; ++pass)
             emStep();
+        converged = climb.evaluation.logLikelihood - before < kStalledGain;
+    }
     return climb;
 }
 

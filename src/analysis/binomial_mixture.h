@@ -40,9 +40,10 @@ struct BinomialMixture {
     int grains = 0;
 };
 
-// The maximum-likelihood mixture of k components: EM from several starts spread over the
-// quantiles of the grains' log ratios, then Newton's method on (β_j, mixing logits) to the
-// maximum, the best start kept. Refused without a grain with tracks, without an induced track,
+// The maximum-likelihood mixture of k components: a few EM passes from three starts spread over
+// the quantiles of the grains' log ratios, then Newton's method on (β_j, mixing logits) with
+// the analytic Hessian (damped where it is singular: more components than the data hold) to
+// the maximum, the best start kept. Refused without a grain with tracks, without an induced track,
 // for k outside 1..kMostMixtureComponents, or for more components than grains.
 [[nodiscard]] Result<BinomialMixture> fitBinomialMixture(std::span<const TrackCounts> grains, int components);
 
