@@ -94,6 +94,14 @@ TEST(PeaksCommand, MinimumAgeModelsGiveOnePeakWithSigmaAndMu)
     EXPECT_LT(peak["age"].get<double>(), peak["mu"].get<double>());
 }
 
+// Three grains with tracks hold at most three components: bic_by_k lists three.
+TEST(PeaksCommand, ListsTheBicOfAsManyComponentsAsGrains)
+{
+    const auto json = cliJson("peaks", std::string(KELVARA_FIXTURES) + "/data/single.gra --k 1");
+    EXPECT_EQ(json["bic_by_k"].size(), 3u);
+    EXPECT_EQ(json["bic"], json["bic_by_k"][0]);
+}
+
 class PeaksFailures : public testing::TestWithParam<CliFailure> {};
 
 TEST_P(PeaksFailures, SayWhy)
@@ -103,6 +111,8 @@ TEST_P(PeaksFailures, SayWhy)
 
 const std::string kAgesOnly = std::string(KELVARA_FIXTURES) + "/data/ages-only.gra";
 const std::string kComposite = std::string(KELVARA_FIXTURES) + "/data/composite.gra";
+// Three grains with tracks: too few for four components or the minimum age model.
+const std::string kThreeGrains = std::string(KELVARA_FIXTURES) + "/data/single.gra";
 const std::string kBadK = "kelvara-cli peaks: --k must be 1 to 5, auto, min, min3 or min4, not ";
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PeaksFailures,
@@ -115,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PeaksFailures,
         CliFailure{"peaks", "/nonexistent.zir", 1,
             "Error occurred while trying to load file: /nonexistent.zir , please retry or check the file."},
         CliFailure{"peaks", kAgesOnly, 1, "peaks need track counts: " + kAgesOnly + " has no grain with Ns + Ni > 0"},
-        CliFailure{"peaks", kComposite, 1, "peaks need a single sample: " + kComposite + " is a composite of several"}));
+        CliFailure{"peaks", kComposite, 1, "peaks need a single sample: " + kComposite + " is a composite of several"},
+        CliFailure{"peaks", kThreeGrains + " --k 4", 1, "peaks: 4 components need at least as many grains with tracks, not 3"},
+        CliFailure{"peaks", kThreeGrains + " --k min", 1,
+            "peaks: the minimum age model of 3 parameters needs at least 4 grains with tracks, not 3"}));
 
 }  // namespace
 }  // namespace kelvara
