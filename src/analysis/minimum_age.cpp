@@ -32,10 +32,16 @@ LogRatios logRatiosOf(std::span<const TrackCounts> grains)
     return data;
 }
 
-// ln(1 - Φ(x)), finite far into the upper tail.
+// Beyond this erfc would soon underflow; the tail's asymptotic series takes over.
+constexpr double kFarTail = 30;
+
+// ln(1 - Φ(x)), finite far into the upper tail: there 1 - Φ(x) = φ(x)/x (1 - 1/x² + 3/x⁴ - ...).
 double logUpperNormal(double x)
 {
-    return std::log(std::max(0.5 * std::erfc(x / std::numbers::sqrt2), 1e-300));
+    if (x < kFarTail)
+        return std::log(0.5 * std::erfc(x / std::numbers::sqrt2));
+    const double inverseSquare = 1 / (x * x);
+    return -0.5 * x * x - std::log(x * std::sqrt(2 * std::numbers::pi)) + std::log1p(-inverseSquare + 3 * inverseSquare * inverseSquare);
 }
 
 double logNormalDensity(double x, double variance)
