@@ -11,6 +11,8 @@ namespace {
 
 // Keeps ln θ and ln(1 - θ) finite when a component holds only grains without one kind of track.
 constexpr double kShareFloor = 1e-12;
+// Keeps ln p finite for a component that has lost all its grains.
+constexpr double kProportionFloor = 1e-300;
 // EM passes before Newton's method takes over, and the most Newton steps; a step that cannot be
 // taken (no ascent along it even at 2^-30 of its length) is replaced by a few EM passes.
 constexpr int kWarmUpPasses = 6;
@@ -113,7 +115,7 @@ Parameters emPass(const CountData& data, const Parameters& parameters, const Eva
             spontaneous += r * data.ns[i];
             tracks += r * data.total[i];
         }
-        next.proportion[j] = std::max(weight / static_cast<double>(data.ns.size()), 1e-300);
+        next.proportion[j] = std::max(weight / static_cast<double>(data.ns.size()), kProportionFloor);
         if (tracks > 0)
             next.theta[j] = clampShare(spontaneous / tracks);
     }
@@ -225,7 +227,7 @@ Parameters moved(const Parameters& parameters, const Coordinates& coordinates, c
     for (double& logit : logits)
         sum += (logit = std::exp(logit - largest));
     for (std::size_t j = 0; j < k; ++j)
-        next.proportion[j] = std::max(logits[j] / sum, 1e-300);
+        next.proportion[j] = std::max(logits[j] / sum, kProportionFloor);
     return next;
 }
 
