@@ -356,9 +356,82 @@ void addStandardErrors(const CountData& data, const Climb& best, std::vector<Mix
     }
 }
 
+// The previous fit with one of its components split in two, ±kSplit apart in log ratio, each
+// with half its proportion: one start per component. These start next to the previous maximum,
+// so that k + 1 components do not end below k where the quantile starts find a lower maximum.
+constexpr double kSplit = 0.1;
+
+std::vector<Parameters> splitsOf(const Parameters& previous)
+{
+    std::vector<Parameters> starts;
+    for (std::size_t j = 0; j < previous.theta.size(); ++j) {
+        Parameters start = previous;
+        const double beta = std::log(previous.theta[j] / (1 - previous.theta[j]));
+        start.theta[j] = clampShare(1 / (1 + std::exp(-(beta - kSplit))));
+        start.theta.push_back(clampShare(1 / (1 + std::exp(-(beta + kSplit)))));
+        start.proportion[j] /= 2;
+        start.proportion.push_back(start.proportion[j]);
+        starts.push_back(std::move(start));
+    }
+    return starts;
+}
+
+BinomialMixture mixtureOf(const CountData& data, const Climb& best)
+{
+    const std::size_t k = best.parameters.theta.size();
+    BinomialMixture mixture;
+    mixture.grains = static_cast<int>(data.ns.size());
+    mixture.logLikelihood = best.evaluation.logLikelihood;
+    mixture.bic = -2 * mixture.logLikelihood + static_cast<double>(2 * k - 1) * std::log(static_cast<double>(mixture.grains));
+    for (std::size_t j = 0; j < k; ++j) {
+        const double theta = best.parameters.theta[j];
+        mixture.components.push_back({theta, std::log(theta / (1 - theta)), best.parameters.proportion[j], {}, {}});
+    }
+    addStandardErrors(data, best, mixture.components);
+    std::sort(mixture.components.begin(), mixture.components.end(),
+              [](const MixtureComponent& a, const MixtureComponent& b) { return a.theta < b.theta; });
+    return mixture;
+}
+
+// The fits of 1 to `most` components, each k from the quantile starts and the splits of the
+// maximum of k - 1.
+std::vector<BinomialMixture> fitsUpTo(const CountData& data, std::size_t most)
+{
+    std::vector<BinomialMixture> fits;
+    std::optional<Climb> previous;
+    for (std::size_t k = 1; k <= most; ++k) {
+        std::vector<Parameters> starts = startsFor(data, k);
+        if (previous)
+            for (Parameters& split : splitsOf(previous->parameters))
+                starts.push_back(std::move(split));
+        std::optional<Climb> best;
+        for (Parameters& start : starts) {
+            Climb climb = climbFrom(data, std::move(start));
+            if (!best || climb.evaluation.logLikelihood > best->evaluation.logLikelihood)
+                best = std::move(climb);
+        }
+        fits.push_back(mixtureOf(data, *best));
+        previous = std::move(best);
+    }
+    return fits;
+}
+
 LoadError refusal(std::string reason)
 {
     return LoadError{"", 0, std::move(reason)};
+}
+
+// Why the grains cannot be fitted at all, or nothing.
+std::optional<LoadError> unusable(const CountData& data)
+{
+    if (data.ns.empty())
+        return refusal("no grain has a track");
+    double induced = 0;
+    for (const double ni : data.ni)
+        induced += ni;
+    if (!(induced > 0))
+        return refusal("no grain has an induced track");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -369,53 +442,24 @@ Result<BinomialMixture> fitBinomialMixture(std::span<const TrackCounts> grains, 
         return refusal("the number of components must be from 1 to " + std::to_string(kMostMixtureComponents)
                        + ", not " + std::to_string(components));
     const CountData data = countData(grains);
-    if (data.ns.empty())
-        return refusal("no grain has a track");
-    double induced = 0;
-    for (const double ni : data.ni)
-        induced += ni;
-    if (!(induced > 0))
-        return refusal("no grain has an induced track");
+    if (auto error = unusable(data))
+        return *error;
     if (static_cast<std::size_t>(components) > data.ns.size())
         return refusal(std::to_string(components) + " components need at least as many grains with tracks, not "
                        + std::to_string(data.ns.size()));
-
-    const auto k = static_cast<std::size_t>(components);
-    std::optional<Climb> best;
-    for (Parameters& start : startsFor(data, k)) {
-        Climb climb = climbFrom(data, std::move(start));
-        if (!best || climb.evaluation.logLikelihood > best->evaluation.logLikelihood)
-            best = std::move(climb);
-    }
-    BinomialMixture mixture;
-    mixture.grains = static_cast<int>(data.ns.size());
-    mixture.logLikelihood = best->evaluation.logLikelihood;
-    mixture.bic = -2 * mixture.logLikelihood + static_cast<double>(2 * k - 1) * std::log(static_cast<double>(mixture.grains));
-    for (std::size_t j = 0; j < k; ++j) {
-        const double theta = best->parameters.theta[j];
-        mixture.components.push_back({theta, std::log(theta / (1 - theta)), best->parameters.proportion[j], {}, {}});
-    }
-    addStandardErrors(data, *best, mixture.components);
-    std::sort(mixture.components.begin(), mixture.components.end(),
-              [](const MixtureComponent& a, const MixtureComponent& b) { return a.theta < b.theta; });
-    return mixture;
+    return fitsUpTo(data, static_cast<std::size_t>(components)).back();
 }
 
 Result<MixtureChoice> chooseBinomialMixture(std::span<const TrackCounts> grains)
 {
-    MixtureChoice choice;
-    for (int k = 1; k <= kMostMixtureComponents; ++k) {
-        auto fit = fitBinomialMixture(grains, k);
-        if (!fit) {
-            // Past the number of grains the larger fits are simply not tried.
-            if (!choice.fits.empty())
-                break;
-            return fit.error();
-        }
-        if (fit.value().bic < (choice.fits.empty() ? INFINITY : choice.best().bic))
-            choice.chosen = choice.fits.size();
-        choice.fits.push_back(std::move(fit.value()));
-    }
+    const CountData data = countData(grains);
+    if (auto error = unusable(data))
+        return *error;
+    // Past the number of grains the larger fits are not tried.
+    MixtureChoice choice{fitsUpTo(data, std::min<std::size_t>(kMostMixtureComponents, data.ns.size())), 0};
+    for (std::size_t k = 1; k < choice.fits.size(); ++k)
+        if (choice.fits[k].bic < choice.best().bic)
+            choice.chosen = k;
     return choice;
 }
 

@@ -41,10 +41,13 @@ struct BinomialMixture {
 };
 
 // The maximum-likelihood mixture of k components: a few EM passes from three starts spread over
-// the quantiles of the grains' log ratios, then Newton's method on (β_j, mixing logits) with
-// the analytic Hessian (damped where it is singular: more components than the data hold) to
-// the maximum, the best start kept. Refused without a grain with tracks, without an induced track,
-// for k outside 1..kMostMixtureComponents, or for more components than grains.
+// the quantiles of the grains' log ratios and from each split of one component of the fit of
+// k - 1 (so the fits of 1..k - 1 are made first; a split starts next to the maximum of k - 1,
+// so ℓ does not fall as k grows beyond the split's tiny loss), then Newton's
+// method on (β_j, mixing logits) with the analytic Hessian (damped where it is singular: more
+// components than the data hold) to the maximum, the best start kept. Refused without a grain
+// with tracks, without an induced track, for k outside 1..kMostMixtureComponents, or for more
+// components than grains.
 [[nodiscard]] Result<BinomialMixture> fitBinomialMixture(std::span<const TrackCounts> grains, int components);
 
 // The fits of every k from 1 to kMostMixtureComponents (at most the number of grains), fits[k - 1]

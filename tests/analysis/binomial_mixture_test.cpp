@@ -284,9 +284,14 @@ TEST_P(BicChoice, FindsTheNumberOfWellSeparatedGroups)
         const auto choice = chooseBinomialMixture(simulateGrains(generator, c.grains, groups(logRatios, c.proportions)));
         ASSERT_TRUE(choice) << choice.error().reason;
         ASSERT_EQ(choice.value().fits.size(), static_cast<std::size_t>(kMostMixtureComponents));
-        for (std::size_t k = 0; k < choice.value().fits.size(); ++k) {
-            EXPECT_EQ(choice.value().fits[k].components.size(), k + 1);
-            EXPECT_GE(choice.value().fits[k].bic, choice.value().best().bic);
+        const auto& fits = choice.value().fits;
+        for (std::size_t k = 0; k < fits.size(); ++k) {
+            EXPECT_EQ(fits[k].components.size(), k + 1);
+            EXPECT_GE(fits[k].bic, choice.value().best().bic);
+            // k + 1 components hold every mixture of k: the maximum cannot fall.
+            if (k > 0) {
+                EXPECT_GE(fits[k].logLikelihood, fits[k - 1].logLikelihood - 1e-6);
+            }
         }
         right += choice.value().best().components.size() == c.ratios.size();
     }
