@@ -36,12 +36,13 @@ void peaksByBic300(benchmark::State& state)
 }
 BENCHMARK(peaksByBic300)->Unit(benchmark::kMillisecond);
 
-void minimumAge3Of300(benchmark::State& state)
+void minimumAgeOf300(benchmark::State& state, MinimumAgeModel model)
 {
     const auto grains = twoGroups300();
     for (auto _ : state)
-        benchmark::DoNotOptimize(fitMinimumAgeModel(grains, MinimumAgeModel::ThreeParameters));
+        benchmark::DoNotOptimize(fitMinimumAgeModel(grains, model));
 }
-BENCHMARK(minimumAge3Of300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(minimumAgeOf300, three_parameters, MinimumAgeModel::ThreeParameters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(minimumAgeOf300, four_parameters, MinimumAgeModel::FourParameters)->Unit(benchmark::kMillisecond);
 
 }  // namespace

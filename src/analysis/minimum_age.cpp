@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -144,6 +145,37 @@ SquareMatrix numericalHessian(const std::function<double(const std::vector<doubl
     return hessian;
 }
 
+// -ℓ as a function of the search coordinates.
+std::function<double(const std::vector<double>&)> objectiveOf(const LogRatios& data, MinimumAgeModel model)
+{
+    return [&data, model](const std::vector<double>& x) { return -logLikelihood(data, valuesOf(x, model)); };
+}
+
+// The minimum of -ℓ from every start, then a restart from the best corner, which lets a simplex
+// that collapsed early finish the climb. The 4-parameter search also starts from the maximum of
+// the 3-parameter model (μ = γ), which it holds, so that it never ends below it.
+SimplexMinimum searchMaximum(const LogRatios& data, MinimumAgeModel model)
+{
+    const auto negativeLogLikelihood = objectiveOf(data, model);
+    std::vector<std::vector<double>> starts = startsFor(data, model);
+    if (model == MinimumAgeModel::FourParameters) {
+        const SimplexMinimum nested = searchMaximum(data, MinimumAgeModel::ThreeParameters);
+        if (std::isfinite(nested.value)) {
+            starts.push_back(nested.point);
+            starts.back().push_back(nested.point[0]);
+        }
+    }
+    SimplexMinimum best{{}, INFINITY};
+    for (const auto& start : starts) {
+        const SimplexMinimum found = minimizeNelderMead(negativeLogLikelihood, start, 0.3);
+        if (found.value < best.value)
+            best = found;
+    }
+    if (!std::isfinite(best.value))
+        return best;
+    return minimizeNelderMead(negativeLogLikelihood, best.point, 0.05);
+}
+
 LoadError refusal(std::string reason)
 {
     return LoadError{"", 0, std::move(reason)};
@@ -159,20 +191,9 @@ Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const TrackCounts> grains, Mi
         return refusal("the minimum age model of " + std::to_string(parameters) + " parameters needs at least "
                        + std::to_string(parameters + 1) + " grains with tracks, not " + std::to_string(data.z.size()));
 
-    const auto negativeLogLikelihood = [&](const std::vector<double>& x) {
-        return -logLikelihood(data, valuesOf(x, model));
-    };
-    SimplexMinimum best{{}, INFINITY};
-    for (const auto& start : startsFor(data, model)) {
-        const SimplexMinimum found = minimizeNelderMead(negativeLogLikelihood, start, 0.3);
-        if (found.value < best.value)
-            best = found;
-    }
+    const SimplexMinimum best = searchMaximum(data, model);
     if (!std::isfinite(best.value))
         return refusal("the minimum age model found no maximum of its likelihood");
-    // A restart from the best corner lets a simplex that collapsed early finish the climb.
-    best = minimizeNelderMead(negativeLogLikelihood, best.point, 0.05);
-
     const ModelValues values = valuesOf(best.point, model);
     MinimumAgeFit fit;
     fit.model = model;
@@ -183,7 +204,7 @@ Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const TrackCounts> grains, Mi
     fit.logLikelihood = -best.value;
     fit.grains = static_cast<int>(data.z.size());
     fit.bic = 2 * best.value + parameters * std::log(static_cast<double>(fit.grains));
-    if (const auto covariance = invertPositiveDefinite(numericalHessian(negativeLogLikelihood, best.point))) {
+    if (const auto covariance = invertPositiveDefinite(numericalHessian(objectiveOf(data, model), best.point))) {
         fit.gammaSE = std::sqrt(covariance->at(0, 0));
         fit.proportionSE = values.proportion * (1 - values.proportion) * std::sqrt(covariance->at(2, 2));
     }
