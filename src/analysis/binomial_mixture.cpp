@@ -142,7 +142,7 @@ Coordinates coordinatesOf(const Parameters& parameters)
 
 // The gradient and the Hessian of ℓ in Newton's coordinates, from the per-grain identities
 // ∂²ℓ_i = ∂²L_i / L_i - s_i s_iᵀ with L_i the mixture density of grain i and s_i its score. With
-// d_ij = Ns_i - m_i θ_j the parts ∂²L_i / L_i sum to expressions of three sums per component:
+// d_ij = Ns_i - m_i θ_j the terms ∂²L_i / L_i sum to expressions of three sums per component:
 //     ββ: Σ_i r_ij (d_ij² - m_i θ_j (1 - θ_j)) on the diagonal, 0 off it;
 //     αβ: δ_aj Σ_i r_ia d_ia - p_a Σ_i r_ij d_ij;
 //     αα: (δ_ab - p_b)(Σ_i r_ia - n p_a) - p_a (Σ_i r_ib - n p_b).
