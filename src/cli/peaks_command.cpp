@@ -89,14 +89,12 @@ Result<Json> minimumAgeJson(std::span<const TrackCounts> grains, MinimumAgeModel
 
 // Why a sample cannot give peaks at all, or nothing.
 std::optional<std::string> unusableSample(const SampleInput& input, std::span<const TrackCounts> grains,
-                                          const AgeEquation& equation, const std::string& path)
+                                          const std::string& path)
 {
     if (input.sample.SampleKind == kCompositeSample)
         return "peaks need a single sample: " + path + " is a composite of several";
     if (grains.empty())
         return "peaks need track counts: " + path + " has no grain with Ns + Ni > 0";
-    if (!equation.calibrated())
-        return "peaks need an age calibration: the glass of " + path + " has none";
     return std::nullopt;
 }
 
@@ -119,11 +117,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!input)
         return kExitFailure;
     const std::vector<TrackCounts> grains = countedGrains(input->sample);
-    const AgeEquation equation(input->sample, input->settings, AgeConstants{});
-    if (const auto reason = unusableSample(*input, grains, equation, path)) {
+    if (const auto reason = unusableSample(*input, grains, path)) {
         err << *reason << "\n";
         return kExitFailure;
     }
+    const AgeEquation equation(input->sample, input->settings, AgeConstants{});
     const PeakModel& peakModel = std::get<PeakModel>(model);
     const auto* components = std::get_if<std::optional<int>>(&peakModel);
     const auto json = components ? mixtureJson(grains, *components, equation)
