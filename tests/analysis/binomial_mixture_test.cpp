@@ -12,6 +12,7 @@
 #include <random>
 
 #include "../data/track_count_samples.h"
+#include "matrix_inverse.h"
 #include "simulated_counts.h"
 
 namespace kelvara {
@@ -155,23 +156,6 @@ TEST(BinomialMixture, TwoComponentsMatchACoordinateSearchOfTheLikelihood)
     EXPECT_NEAR(fit.value().bic, -2 * fit.value().logLikelihood + 3 * std::log(60.0), 1e-9);
 }
 
-// The inverse of a 3 × 3 matrix by cofactors.
-std::array<std::array<double, 3>, 3> inverse3(const std::array<std::array<double, 3>, 3>& a)
-{
-    std::array<std::array<double, 3>, 3> inverse{};
-    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
-        + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
-            inverse[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
-                = (a[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c1)] * a[static_cast<std::size_t>(r2)][static_cast<std::size_t>(c2)]
-                   - a[static_cast<std::size_t>(r1)][static_cast<std::size_t>(c2)] * a[static_cast<std::size_t>(r2)][static_cast<std::size_t>(c1)])
-                / det;
-        }
-    return inverse;
-}
-
 // The errors against the inverse of a numerical Hessian of ℓ in (β1, β2, logit p1).
 TEST(BinomialMixture, ErrorsAreThoseOfTheNumericalInformationMatrix)
 {
@@ -179,23 +163,11 @@ TEST(BinomialMixture, ErrorsAreThoseOfTheNumericalInformationMatrix)
     const auto fit = fitBinomialMixture(grains, 2);
     ASSERT_TRUE(fit) << fit.error().reason;
     const auto& c = fit.value().components;
-    const std::array<double, 3> at{c[0].logRatio, c[1].logRatio, std::log(c[0].proportion / c[1].proportion)};
-    const auto ell = [&](std::array<double, 3> x) {
+    const std::vector<double> at{c[0].logRatio, c[1].logRatio, std::log(c[0].proportion / c[1].proportion)};
+    const auto ell = [&](const std::vector<double>& x) {
         return mixtureLogLikelihood(grains, {logistic(x[0]), logistic(x[1])}, {logistic(x[2]), 1 - logistic(x[2])});
     };
-    const double h = 1e-3;
-    std::array<std::array<double, 3>, 3> information{};
-    for (std::size_t u = 0; u < 3; ++u)
-        for (std::size_t v = 0; v < 3; ++v) {
-            const auto shifted = [&](double du, double dv) {
-                auto x = at;
-                x[u] += du;
-                x[v] += dv;
-                return ell(x);
-            };
-            information[u][v] = -(shifted(h, h) - shifted(h, -h) - shifted(-h, h) + shifted(-h, -h)) / (4 * h * h);
-        }
-    const auto covariance = inverse3(information);
+    const auto covariance = matrix_inverse::inverse(matrix_inverse::negativeHessian(ell, at, 1e-3));
     ASSERT_TRUE(c[0].logRatioSE && c[1].logRatioSE && c[0].proportionSE);
     EXPECT_NEAR(*c[0].logRatioSE, std::sqrt(covariance[0][0]), 1e-4 * *c[0].logRatioSE);
     EXPECT_NEAR(*c[1].logRatioSE, std::sqrt(covariance[1][1]), 1e-4 * *c[1].logRatioSE);

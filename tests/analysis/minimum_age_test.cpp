@@ -10,6 +10,7 @@
 #include <random>
 
 #include "../data/track_count_samples.h"
+#include "matrix_inverse.h"
 #include "simulated_counts.h"
 
 namespace kelvara {
@@ -109,6 +110,29 @@ TEST_P(MinimumAgeScenarios, IsAMaximumOfTheIntegratedLikelihood)
     if (!freeMu) {
         EXPECT_EQ(f.mu, f.gamma);
     }
+}
+
+// The errors of γ and p against the inverse of a numerical Hessian of the integrated likelihood
+// in (γ, ln σ, logit p[, μ]).
+TEST_P(MinimumAgeScenarios, ErrorsAreThoseOfTheIntegratedLikelihoodsCurvature)
+{
+    const Scenario& s = GetParam();
+    const auto grains = simulateScenario(s, 8, 80);
+    const auto fit = fitMinimumAgeModel(grains, s.model);
+    ASSERT_TRUE(fit) << fit.error().reason;
+    const MinimumAgeFit& f = fit.value();
+    ASSERT_TRUE(f.gammaSE && f.proportionSE);
+    const bool freeMu = s.model == MinimumAgeModel::FourParameters;
+    std::vector<double> at{f.gamma, std::log(f.sigma), std::log(f.proportion / (1 - f.proportion))};
+    if (freeMu)
+        at.push_back(f.mu);
+    const auto ell = [&](const std::vector<double>& x) {
+        return integratedLogLikelihood(grains, x[0], std::exp(x[1]), 1 / (1 + std::exp(-x[2])), freeMu ? x[3] : x[0]);
+    };
+    const auto covariance = matrix_inverse::inverse(matrix_inverse::negativeHessian(ell, at, 1e-3));
+    EXPECT_NEAR(*f.gammaSE, std::sqrt(covariance[0][0]), 1e-3 * *f.gammaSE);
+    EXPECT_NEAR(*f.proportionSE, f.proportion * (1 - f.proportion) * std::sqrt(covariance[2][2]),
+                1e-3 * *f.proportionSE);
 }
 
 // Over simulated samples of 150 grains ±1.96 reported errors hold the youngest group's log ratio
