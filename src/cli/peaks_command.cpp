@@ -118,7 +118,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitFailure;
     const std::vector<TrackCounts> grains = countedGrains(input->sample);
     if (const auto reason = unusableSample(*input, grains, path)) {
-        err << *reason << "\n";
+        err << "kelvara-cli peaks: " << *reason << "\n";
         return kExitFailure;
     }
     const AgeEquation equation(input->sample, input->settings, AgeConstants{});
@@ -127,7 +127,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto json = components ? mixtureJson(grains, *components, equation)
                                  : minimumAgeJson(grains, std::get<MinimumAgeModel>(peakModel), equation);
     if (!json) {
-        err << "peaks: " << json.error().reason << "\n";
+        err << "kelvara-cli peaks: " << json.error().reason << "\n";
         return kExitFailure;
     }
     out << jsonLine(json.value()) << "\n";
@@ -135,7 +135,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 const CommandRegistration registration("peaks",
-    "peaks FILE [--k 1..5|auto|min|min3|min4] [--kind cl|gra|ftz] [--settings FILE.set]\n"
+    "peaks FILE [--k 1..5|auto|min|min3|min4] [--kind cl|gra|ftz|ages] [--settings FILE.set]\n"
     "    Age peaks of the track counts, as JSON: {k, log_likelihood, bic, bic_by_k, peaks: [{age, age_se,\n"
     "    proportion, proportion_se}]}, peaks by age in Ma, errors 1 sigma (null where the fit gives none).\n"
     "    --k N fits N binomial components; auto (the default) the k of lowest BIC. bic_by_k always lists\n"

@@ -121,14 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PeaksFailures,
         CliFailure{"peaks", "a.zir --k 0", 2, kBadK + "0"}, CliFailure{"peaks", "a.zir --k 6", 2, kBadK + "6"},
         CliFailure{"peaks", "a.zir --k two", 2, kBadK + "two"}, CliFailure{"peaks", "a.zir --k min5", 2, kBadK + "min5"},
         CliFailure{"peaks", "a.zir --k 2 --k 3", 2, "kelvara-cli peaks: option --k given twice"},
-        CliFailure{"peaks", "a.zir --kind xls", 2, "kelvara-cli peaks: --kind must be cl, gra or ftz, not xls"},
+        CliFailure{"peaks", "a.zir --kind xls", 2, "kelvara-cli peaks: --kind must be cl, gra, ftz or ages, not xls"},
         CliFailure{"peaks", "/nonexistent.zir", 1,
             "Error occurred while trying to load file: /nonexistent.zir , please retry or check the file."},
-        CliFailure{"peaks", kAgesOnly, 1, "peaks need track counts: " + kAgesOnly + " has no grain with Ns + Ni > 0"},
-        CliFailure{"peaks", kComposite, 1, "peaks need a single sample: " + kComposite + " is a composite of several"},
-        CliFailure{"peaks", kThreeGrains + " --k 4", 1, "peaks: 4 components need at least as many grains with tracks, not 3"},
+        CliFailure{"peaks", kAgesOnly, 1, "kelvara-cli peaks: peaks need track counts: " + kAgesOnly + " has no grain with Ns + Ni > 0"},
+        CliFailure{"peaks", kComposite, 1, "kelvara-cli peaks: peaks need a single sample: " + kComposite + " is a composite of several"},
+        CliFailure{"peaks", kThreeGrains + " --k 4", 1, "kelvara-cli peaks: 4 components need at least as many grains with tracks, not 3"},
         CliFailure{"peaks", kThreeGrains + " --k min", 1,
-            "peaks: the minimum age model of 3 parameters needs at least 4 grains with tracks, not 3"}));
+            "kelvara-cli peaks: the minimum age model of 3 parameters needs at least 4 grains with tracks, not 3"}));
 
 }  // namespace
 }  // namespace kelvara
