@@ -1,10 +1,14 @@
 #include "app/comparison_form.h"
 
+#include <algorithm>
+
+#include "analysis/binomial_mixture.h"
 #include "app/workspace.h"
 #include "plots/cdf_plot.h"
 #include "plots/comparison_layout.h"
 #include "plots/radial_plot.h"
 #include "model/synthetic_statistics.h"
+#include "platform/numbers.h"
 
 namespace kelvara {
 namespace {
@@ -16,7 +20,9 @@ constexpr double kCaptionWidth = 1320;
 constexpr double kValueWidth = 3000;
 constexpr double kTestsLeft = kMargin + 4320 + kMargin;
 constexpr double kTestsWidth = 5400;
-constexpr double kStatusTop = kPanelTop + 3 * kRowHeight + 240;
+// Below the tests, the peak table: a title row and one row a peak.
+constexpr double kPeaksTop = kPanelTop + 2 * kRowHeight + 120;
+constexpr double kStatusTop = kPeaksTop + (kPeakRows + 1) * kRowHeight + 240;
 
 Label label(std::string caption, double left, double top, double width)
 {
@@ -36,8 +42,31 @@ LabelMap comparisonLabels()
     }
     labels["lblKolmogorovSmirnov"] = label("", kTestsLeft, kPanelTop, kTestsWidth);
     labels["lblKuiper"] = label("", kTestsLeft, kPanelTop + kRowHeight, kTestsWidth);
+    labels["lblPeaksTitle"] = label("", kTestsLeft, kPeaksTop, kTestsWidth);
+    for (int row = 1; row <= kPeakRows; ++row)
+        labels["lblPeak" + std::to_string(row)] = label("", kTestsLeft, kPeaksTop + row * kRowHeight, kTestsWidth);
     labels["lblComparisonStatus"] = label("", kMargin, kStatusTop, kComparisonWindowWidth - 2 * kMargin);
     return labels;
+}
+
+std::string valueWithError(double value, const std::optional<double>& error, const char* mask)
+{
+    return formatMask(value, mask) + (error ? " ± " + formatMask(*error, mask) : std::string());
+}
+
+// "24.37 ± 0.69 Ma, 61.5 ± 5.0 %", with σ and μ for the minimum age.
+std::string peakRow(const AgePeak& peak, const SamplePeaks& fitted)
+{
+    std::string row = valueWithError(peak.age, peak.ageSE, "0.00") + " Ma, "
+        + valueWithError(100 * peak.proportion, peak.proportionSE ? std::optional<double>(100 * *peak.proportionSE)
+                                                                  : std::nullopt,
+                         "0.0")
+        + " %";
+    if (fitted.sigma)
+        row += ", σ " + formatMask(*fitted.sigma, "0.00");
+    if (fitted.muAge)
+        row += ", μ " + formatMask(*fitted.muAge, "0.00") + " Ma";
+    return row;
 }
 
 // The measured ages when the sample has any, else nothing.
@@ -47,6 +76,19 @@ std::vector<double> comparableAges(const Workspace& workspace)
 }
 
 }  // namespace
+
+const std::vector<PeakChoiceItem>& peakChoiceItems()
+{
+    static const std::vector<PeakChoiceItem> items = [] {
+        std::vector<PeakChoiceItem> list{{"Peaks by BIC", {}}};
+        for (int k = 1; k <= kMostMixtureComponents; ++k)
+            list.push_back({std::to_string(k) + (k == 1 ? " peak" : " peaks"), {PeakChoice::Model::Mixture, k}});
+        list.push_back({"Minimum age (3 parameters)", {PeakChoice::Model::MinimumAge3, std::nullopt}});
+        list.push_back({"Minimum age (4 parameters)", {PeakChoice::Model::MinimumAge4, std::nullopt}});
+        return list;
+    }();
+    return items;
+}
 
 ComparisonForm::ComparisonForm(const Workspace& workspace)
     : radial(makeRadialSurface()), cdf(makeCdfSurface()), labels(comparisonLabels()), m_workspace(workspace)
@@ -70,6 +112,48 @@ void ComparisonForm::refresh()
 {
     if (!m_current)
         update();
+}
+
+void ComparisonForm::choosePeaks(const PeakChoice& choice)
+{
+    if (choice == m_peakChoice)
+        return;
+    m_peakChoice = choice;
+    workspaceChanged();
+}
+
+// Fits the chosen peaks to a single sample's counts when they or the choice changed.
+void ComparisonForm::fitPeaks()
+{
+    const MeasuredData& sample = m_workspace.sample;
+    std::vector<TrackCounts> grains = sample.SampleKind == kSingleSample ? countedGrains(sample)
+                                                                         : std::vector<TrackCounts>{};
+    if (m_fittedChoice == m_peakChoice && grains.size() == m_fittedGrains.size()
+        && std::equal(grains.begin(), grains.end(), m_fittedGrains.begin(),
+                      [](const TrackCounts& a, const TrackCounts& b) { return a.ns == b.ns && a.ni == b.ni; }))
+        return;
+    m_fittedGrains = std::move(grains);
+    m_fittedChoice = m_peakChoice;
+    m_peaks.reset();
+    if (m_fittedGrains.empty()) {
+        showPeaks(sample.Ngrain > 0 ? "Peaks need the track counts of a single sample." : "");
+        return;
+    }
+    const AgeEquation equation(sample, m_workspace.settings, m_workspace.constants);
+    auto fitted = fitSamplePeaks(m_fittedGrains, equation, m_workspace.constants.LambdaD, m_peakChoice);
+    if (fitted)
+        m_peaks = std::move(fitted.value());
+    showPeaks(fitted ? "" : "No peaks: " + fitted.error().reason);
+}
+
+void ComparisonForm::showPeaks(const std::string& refusal)
+{
+    setCaption("lblPeaksTitle", m_peaks ? "Peaks (" + peakChoiceText(*m_peaks) + "), age and share:" : refusal);
+    for (int row = 1; row <= kPeakRows; ++row) {
+        const auto index = static_cast<std::size_t>(row - 1);
+        setCaption("lblPeak" + std::to_string(row),
+                   m_peaks && index < m_peaks->peaks.size() ? peakRow(m_peaks->peaks[index], *m_peaks) : "");
+    }
 }
 
 nlohmann::json ComparisonForm::dump() const
@@ -104,7 +188,9 @@ void ComparisonForm::update()
 
     const std::optional<double> syntheticMean
         = model.synthesized ? CALCnumbersSYNT(model).statistics.SynMean : std::nullopt;
-    drawRadialPlot(countedGrains(workspace.sample), m_summary.central, syntheticMean, workspace.constants.LambdaD, radial);
+    fitPeaks();
+    drawRadialPlot(countedGrains(workspace.sample), m_summary.central, syntheticMean, workspace.constants.LambdaD, radial,
+                   m_peaks ? &*m_peaks : nullptr);
     drawCdfPlot(workingSet, measured, m_tests, cdf);
 
     const AgeSummaryCaptions ages = ageSummaryCaptions(m_summary);

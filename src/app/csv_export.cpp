@@ -57,4 +57,14 @@ std::string measuredGrainsCsv(const MeasuredData& sample, const AgeSummary& ages
     return table;
 }
 
+std::string peaksCsv(const SamplePeaks& fitted)
+{
+    std::string table = std::string("peak,age,age_se,proportion,proportion_se,sigma,mu") + kLineEnd;
+    int number = 0;
+    for (const AgePeak& peak : fitted.peaks)
+        table += row(++number, {plainText(peak.age), field(peak.ageSE), plainText(peak.proportion),
+                                field(peak.proportionSE), field(fitted.sigma), field(fitted.muAge)});
+    return table;
+}
+
 }  // namespace kelvara

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/sample_peaks.h"
 #include "data/age_summary.h"
 #include "data/measured_data.h"
 #include "model/synthesis_model.h"
@@ -23,5 +24,9 @@ namespace kelvara {
 // grain, Ns, Ni, squares, RhoS, RhoI (10^5 tracks per cm²), age, age_se (Ma) for grains
 // 1..Ngrain. A zero-track grain shows its count, 0.
 [[nodiscard]] std::string measuredGrainsCsv(const MeasuredData& sample, const AgeSummary& ages);
+
+// peak, age, age_se (Ma), proportion, proportion_se (fractions), and for the minimum age sigma
+// (log-ratio spread) and mu (Ma, 4 parameters): one row a peak, youngest first.
+[[nodiscard]] std::string peaksCsv(const SamplePeaks& peaks);
 
 }  // namespace kelvara

@@ -204,6 +204,7 @@ private:
     // Help ▸ the text of that place (0 Scope of the Program, 1 Color Key, 3 Thanks).
     void showHelp(int index);
     void exportMeasuredGrains();
+    void exportPeaks();
     void exportPlots(const std::string& extension);
     void exportTable(const std::string& table, const std::string& suggestedName);
     // The extra-Poissonian error "Add error" asks for; nothing while it is cleared.

@@ -1,6 +1,7 @@
 // File > Export: the plots as picture files and the samples as tables.
 #include <filesystem>
 
+#include "app/comparison_form.h"
 #include "app/csv_export.h"
 #include "app/main_form.h"
 #include "data/load_messages.h"
@@ -26,6 +27,18 @@ void MainForm::exportMeasuredGrains()
 {
     exportTable(measuredGrainsCsv(workspace.sample, workspace.ageSummary),
                 measuredTableName(workspace.sample.FileTitle));
+}
+
+// The peaks of the comparison window's table, fitted now if the window never showed them.
+void MainForm::exportPeaks()
+{
+    ComparisonForm& comparison = windows.get<ComparisonForm>();
+    comparison.refresh();
+    if (!comparison.peaks()) {
+        host.showMessage({"There are no peaks to export: " + comparison.caption("lblPeaksTitle"), kProgramTitle});
+        return;
+    }
+    exportTable(peaksCsv(*comparison.peaks()), "peaks.csv");
 }
 
 // Every plot the window lists, as "<name>.<extension>" in a chosen folder. Each file is written

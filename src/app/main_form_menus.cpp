@@ -66,6 +66,7 @@ void MainForm::runCommand(const MenuChoice& choice)
         {"export-working-set",
          [](MainForm& form, int) { form.exportTable(workingSetCsv(form.workspace.model), "working-set.csv"); }},
         {"export-measured", [](MainForm& form, int) { form.exportMeasuredGrains(); }},
+        {"export-peaks", [](MainForm& form, int) { form.exportPeaks(); }},
         {"exit", [](MainForm& form, int) { form.exitRequested = true; }},
         {"resolution-7", [](MainForm& form, int) { form.setResolution(true); }},
         {"resolution-11", [](MainForm& form, int) { form.setResolution(false); }},

@@ -39,6 +39,14 @@ ComparisonWindow::ComparisonWindow(ComparisonForm& comparison, QWidget* parent)
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_labels[name] = widget;
     }
+    m_peakChoice = new QComboBox(this);
+    m_peakChoice->setObjectName(QStringLiteral("cboPeaks"));
+    for (const PeakChoiceItem& item : peakChoiceItems())
+        m_peakChoice->addItem(QString::fromStdString(item.caption));
+    connect(m_peakChoice, &QComboBox::activated, this, [this](int index) {
+        m_comparison.choosePeaks(peakChoiceItems().at(static_cast<std::size_t>(index)).choice);
+        sync();
+    });
 }
 
 void ComparisonWindow::setScale(double scale)
@@ -61,6 +69,10 @@ void ComparisonWindow::sync()
     }
     for (const auto& [name, plot] : m_plots)
         plot->update();
+    const auto& items = peakChoiceItems();
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (items[index].choice == m_comparison.peakChoice())
+            m_peakChoice->setCurrentIndex(static_cast<int>(index));
     if (!isVisible())
         present();
 }
@@ -78,6 +90,7 @@ void ComparisonWindow::layOut()
     setFont(scaled);
     for (const auto& [name, plot] : m_plots)
         plot->setGeometry(m_mapping.toPixels(plotPlace(name)));
+    m_peakChoice->setGeometry(m_mapping.toPixels(kPeakChoicePlace));
     sync();
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/analysis_view.h"
 
+#include <QComboBox>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -40,6 +41,8 @@ private:
     TwipsMapping m_mapping;
     std::map<std::string, PlotWidget*> m_plots;
     std::map<std::string, FormLabel*> m_labels;
+    // The peaks to fit: by BIC, a number of components or a minimum age model.
+    QComboBox* m_peakChoice;
 };
 
 }  // namespace kelvara

@@ -33,6 +33,9 @@ constexpr int kTickCount = 5;
 constexpr int kArcMarks = 10;
 constexpr std::size_t kFewestArcMarks = 3;
 constexpr double kLabelSpacing = 220;
+// The least distance between the +2, 0 and -2 labels of the estimate bar.
+constexpr double kEstimateLabelStep = 200;
+constexpr int kPeakColor = 2;  // the fitted peaks, green
 // The estimate axis shows at least the ±2 band and a little more.
 constexpr double kSmallestEstimateRange = 2.5;
 constexpr double kSlopePad = 0.05;
@@ -102,13 +105,18 @@ private:
     double m_steepest = 1;
 };
 
+// The ±2 bar with its ticks; where the bar is too short for three labels one "±2" above it says it.
 void drawEstimateBar(const RadialFrame& frame, Surface& radial)
 {
     radial.line(frame.originX(), frame.y(2), frame.originX(), frame.y(-2));
+    const bool roomy = frame.y(0) - frame.y(2) >= kEstimateLabelStep;
     for (const auto& [estimate, caption] : {std::pair{2.0, "+2"}, {0.0, "0"}, {-2.0, "-2"}}) {
         radial.line(frame.originX() - kTickLength, frame.y(estimate), frame.originX(), frame.y(estimate));
-        radial.text(frame.originX() - kTickLength - kLabelGap, frame.y(estimate), caption, colors::kBlack, 1, 0.5);
+        if (roomy)
+            radial.text(frame.originX() - kTickLength - kLabelGap, frame.y(estimate), caption, colors::kBlack, 1, 0.5);
     }
+    if (!roomy)
+        radial.text(frame.originX() - kTickLength, frame.y(2) - kLabelGap, "±2", colors::kBlack, 0.5, 1);
 }
 
 void drawPrecisionAxis(const RadialFrame& frame, Surface& radial)
@@ -216,6 +224,26 @@ void drawAgeArc(const RadialFrame& frame, const SlopeRange& range, double centra
     radial.text(radial.width() - kLabelGap, frame.originY(), "Age (Ma)", colors::kBlack, 1, 0.5);
 }
 
+// Each fitted peak as a green line from the origin to the arc, labelled inside the arc with its
+// age and share, or "min." and its age for the minimum age.
+void drawPeakLines(const RadialFrame& frame, const SlopeRange& range, const SamplePeaks& fitted, double centralAge,
+                   double LambdaD, Surface& radial)
+{
+    const Rgb green = qbColor(kPeakColor);
+    for (const AgePeak& peak : fitted.peaks) {
+        const auto slope = slopeOfAge(peak.age, centralAge, LambdaD);
+        if (!slope || *slope < range.low || *slope > range.high)
+            continue;
+        const auto end = frame.along(*slope, frame.radius());
+        radial.line(frame.originX(), frame.originY(), end.first, end.second, green);
+        const auto label = frame.along(*slope, frame.radius() - kLabelGap);
+        const std::string text = fitted.minimumAge()
+            ? "min. " + formatMask(peak.age, "0.0") + " Ma"
+            : formatMask(peak.age, "0.0") + " Ma (" + formatMask(100 * peak.proportion, "0") + " %)";
+        radial.text(label.first, label.second, text, green, 1, 1);
+    }
+}
+
 void drawTitles(const CentralAge& central, const std::optional<double>& syntheticMean, Surface& radial)
 {
     const Rgb red = qbColor(colors::kMeasured);
@@ -237,7 +265,8 @@ Surface makeRadialSurface()
 }
 
 void drawRadialPlot(std::span<const TrackCounts> grains, const std::optional<CentralAge>& central,
-                    const std::optional<double>& syntheticMean, double LambdaD, Surface& radial)
+                    const std::optional<double>& syntheticMean, double LambdaD, Surface& radial,
+                    const SamplePeaks* peaks)
 {
     radial.cls();
     radial.setDrawWidth(1);
@@ -263,6 +292,8 @@ void drawRadialPlot(std::span<const TrackCounts> grains, const std::optional<Cen
     radial.line(frame.originX(), frame.originY(), frame.originX() + frame.radius(), frame.originY(),
                 qbColor(colors::kMeasured));
     drawMeanLine(frame, range, meanSlope, radial);
+    if (peaks)
+        drawPeakLines(frame, range, *peaks, central->t, LambdaD, radial);
     for (const RadialPoint& point : points)
         radial.circle(frame.x(point.precision), frame.y(point.estimate), kPointRadius, qbColor(colors::kMeasured));
 }

@@ -1,5 +1,6 @@
 // The comparison window: it follows the synthesis and the measured sample, says plainly when
 // there is nothing to compare, and shows the same tests as kelvara-cli compare.
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <regex>
@@ -163,6 +164,49 @@ TEST_F(ComparisonTest, ShowsTheSameTestsAsTheCommandLine)
               kolmogorovSmirnovText(fromCli) + (fromCli.exact ? "" : " (asymptotic)"));
     EXPECT_EQ(dump["comparison"]["captions"]["lblKuiper"],
               kuiperText({cli["kuiper"]["v"].get<double>(), cli["kuiper"]["p"].get<double>()}) + " (asymptotic)");
+}
+
+// The peak table follows the choice, the radial plot draws one green line a peak, and a sample
+// without counts says why it has none.
+TEST_F(ComparisonTest, FitsPeaksToTheCountsAndShowsThemInTheTableAndOnTheRadialPlot)
+{
+    replay("start\nclick pictElev 1500 700\nmenu Analysis \"Compare with Data File\"\n");
+    ComparisonForm& comparison = m_session->form.windows.get<ComparisonForm>();
+    ASSERT_TRUE(comparison.peaks());
+    const std::size_t byBic = comparison.peaks()->peaks.size();
+    EXPECT_EQ(comparison.caption("lblPeaksTitle"), "Peaks (k = " + std::to_string(byBic) + " by BIC), age and share:");
+    const auto greenLines = [&] {
+        int count = 0;
+        for (const LineOp& line : comparison.radial.lines())
+            count += line.color == qbColor(2);
+        return count;
+    };
+    EXPECT_EQ(greenLines(), static_cast<int>(byBic));
+
+    const struct {
+        const char* caption;
+        std::size_t rows;
+        const char* title;
+    } choices[] = {{"3 peaks", 3, "Peaks (k = 3), age and share:"},
+                   {"Minimum age (3 parameters)", 1, "Peaks (minimum age, 3 parameters), age and share:"}};
+    for (const auto& choice : choices) {
+        const auto item = std::find_if(peakChoiceItems().begin(), peakChoiceItems().end(),
+                                       [&](const PeakChoiceItem& entry) { return entry.caption == choice.caption; });
+        ASSERT_NE(item, peakChoiceItems().end());
+        comparison.choosePeaks(item->choice);
+        ASSERT_TRUE(comparison.peaks()) << choice.caption;
+        EXPECT_EQ(comparison.peaks()->peaks.size(), choice.rows);
+        EXPECT_EQ(comparison.caption("lblPeaksTitle"), choice.title);
+        EXPECT_NE(comparison.caption("lblPeak" + std::to_string(choice.rows)), "");
+        EXPECT_EQ(comparison.caption("lblPeak" + std::to_string(choice.rows + 1)), "");
+    }
+    EXPECT_NE(comparison.caption("lblPeak1").find(", σ "), std::string::npos) << comparison.caption("lblPeak1");
+
+    continueReplay("dialog \"" + joinPath(programFolder(), "demo-ages.csv")
+                   + "\"\nmenu File Import \"Import Age Table (CSV)\"\n");
+    EXPECT_FALSE(comparison.peaks());
+    EXPECT_EQ(comparison.caption("lblPeaksTitle"), "Peaks need the track counts of a single sample.");
+    EXPECT_EQ(comparison.caption("lblPeak1"), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // File > Export: every listed plot as a picture file, the samples as tables; a failed write shows
 // the save-error message and leaves no partial file.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "app/comparison_form.h"
 #include "../cli/cli_run.h"
 #include "app/csv_export.h"
+#include "platform/paths.h"
 #include "plots/svg_writer.h"
 #include "replay_fixture.h"
 
@@ -165,6 +167,28 @@ TEST_P(TableExportTest, AFailedSaveShowsTheMessageAndKeepsTheEarlierFile)
     EXPECT_EQ(contentOf(path), "earlier");
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     EXPECT_EQ(filesIn(path.parent_path()), (std::vector<std::string>{"a-folder.csv", "kept.csv"}));
+}
+
+// The comparison window's peaks, fitted for the export when the window never showed them.
+TEST_F(ExportTest, SavesThePeaksOfTheComparisonTable)
+{
+    const auto path = folder("tables") / "peaks.csv";
+    const auto dumps = replay("start\ndialog \"" + path.string() + "\"\nmenu File Export \"Peaks as CSV\"\ndump\n");
+    EXPECT_TRUE(dumps[0]["messages"].empty()) << dumps[0]["messages"];
+    EXPECT_EQ(dumps[0]["dialogs"][0]["suggested_name"], "peaks.csv");
+    const auto& peaks = m_session->form.windows.get<ComparisonForm>().peaks();
+    ASSERT_TRUE(peaks);
+    const std::string table = contentOf(path);
+    EXPECT_EQ(table, peaksCsv(*peaks));
+    EXPECT_EQ(table.substr(0, table.find("\r\n")), "peak,age,age_se,proportion,proportion_se,sigma,mu");
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(peaks->peaks.size() + 1));
+
+    // An age table has no counts: a message instead of a file.
+    const auto none = replay("start\ndialog \"" + joinPath(programFolder(), "demo-ages.csv")
+                             + "\"\nmenu File Import \"Import Age Table (CSV)\"\nmenu File Export \"Peaks as CSV\"\ndump\n");
+    ASSERT_EQ(none[0]["messages"].size(), 1u);
+    EXPECT_EQ(none[0]["messages"][0]["text"],
+              "There are no peaks to export: Peaks need the track counts of a single sample.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableExportTest,

@@ -139,6 +139,24 @@ TEST(RadialPlot, ANarrowArcStillCarriesSeveralAges)
     EXPECT_GE(arcLabels, 3);
 }
 
+// Precise grains far from the centre squeeze the ±2 bar: one "±2" above it instead of three
+// labels on top of each other.
+TEST(RadialPlot, ASqueezedEstimateBarGetsOneLabel)
+{
+    const auto labels = [](const std::vector<TrackCounts>& grains) {
+        Surface radial = makeRadialSurface();
+        drawRadialPlot(grains, centralOf(0.5, 1), std::nullopt, kLambdaD, radial);
+        std::vector<std::string> found;
+        for (const TextOp& text : radial.texts())
+            // The bar's labels stand right-aligned before it (the precision axis has a "0" too).
+            if ((text.alignX == 1 && (text.text == "+2" || text.text == "0" || text.text == "-2")) || text.text == "±2")
+                found.push_back(text.text);
+        return found;
+    };
+    EXPECT_EQ(labels({{40, 30}, {30, 40}}), (std::vector<std::string>{"+2", "0", "-2"}));
+    EXPECT_EQ(labels({{5000, 50}, {50, 5000}, {700, 650}}), std::vector<std::string>{"±2"});
+}
+
 TEST(RadialPlot, WithoutACentralAgeSaysSo)
 {
     Surface radial = makeRadialSurface();
