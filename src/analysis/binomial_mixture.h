@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/age_peak.h"
+#include "analysis/mixture_climb.h"
 #include "data/central_age.h"
 #include "platform/result.h"
 
@@ -16,9 +17,6 @@ namespace kelvara {
 //     ℓ = Σ_i ln Σ_j p_j C(m_i, Ns_i) θ_j^Ns_i (1 - θ_j)^Ni_i.
 // Grains with fewer than one track (Ns + Ni = 0; a zero-track grain stores Ns = 1e-7) say nothing
 // and are left out; n below counts the others.
-
-// The most components a fit takes, and the range the automatic choice tries.
-inline constexpr int kMostMixtureComponents = 5;
 
 struct MixtureComponent {
     // The component's share θ and its log ratio β = ln(θ / (1 - θ)) = ln(Ns / Ni).

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "../data/track_count_samples.h"
+#include "golden_section.h"
 #include "matrix_inverse.h"
 #include "simulated_counts.h"
 
@@ -19,6 +20,7 @@ namespace kelvara {
 namespace {
 
 using namespace track_count_samples;
+using golden_section::goldenMaximum;
 using simulated_counts::groups;
 using simulated_counts::simulateGrains;
 
@@ -77,32 +79,6 @@ TEST_P(OneComponent, IsThePooledShareWithItsBinomialError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, OneComponent, testing::ValuesIn(realisticDatasets()));
-
-// The maximum of a function on [low, high] by golden-section search, for a coordinate search.
-double goldenMaximum(const std::function<double(double)>& f, double low, double high)
-{
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = high - ratio * (high - low);
-    double b = low + ratio * (high - low);
-    double fa = f(a);
-    double fb = f(b);
-    for (int step = 0; step < 80; ++step) {
-        if (fa < fb) {
-            low = a;
-            a = b;
-            fa = fb;
-            b = low + ratio * (high - low);
-            fb = f(b);
-        } else {
-            high = b;
-            b = a;
-            fb = fa;
-            a = high - ratio * (high - low);
-            fa = f(a);
-        }
-    }
-    return (low + high) / 2;
-}
 
 struct TwoComponents {
     double theta1;
