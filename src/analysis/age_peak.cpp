@@ -18,4 +18,10 @@ std::optional<AgePeak> agePeak(double logRatio, std::optional<double> logRatioSE
     return peak;
 }
 
+AgePeak logAgePeak(double logAge, std::optional<double> logAgeSE, double proportion, std::optional<double> proportionSE)
+{
+    const double age = std::exp(logAge);
+    return {age, logAgeSE ? std::optional<double>(age * *logAgeSE) : std::nullopt, proportion, proportionSE};
+}
+
 }  // namespace kelvara

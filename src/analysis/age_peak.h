@@ -22,4 +22,9 @@ struct AgePeak {
                                              std::optional<double> proportionSE, const AgeEquation& equation,
                                              double LambdaD);
 
+// The peak of a group whose log age ln t was estimated with the given error: the age e^logAge in
+// Ma, its error e^logAge SE by the delta method.
+[[nodiscard]] AgePeak logAgePeak(double logAge, std::optional<double> logAgeSE, double proportion,
+                                 std::optional<double> proportionSE);
+
 }  // namespace kelvara
