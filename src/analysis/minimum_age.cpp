@@ -16,6 +16,7 @@ namespace {
 // Step of the numerical Hessian in the search coordinates.
 constexpr double kHessianStep = 1e-3;
 
+// The grains' log estimates z with their variances s².
 struct LogRatios {
     std::vector<double> z;
     std::vector<double> variance;
@@ -30,6 +31,14 @@ LogRatios logRatiosOf(std::span<const TrackCounts> grains)
         data.z.push_back(std::log((grain.ns + 0.5) / (grain.ni + 0.5)));
         data.variance.push_back(1 / (grain.ns + 0.5) + 1 / (grain.ni + 0.5));
     }
+    return data;
+}
+
+LogRatios logRatiosOf(std::span<const double> z, std::span<const double> se)
+{
+    LogRatios data{{z.begin(), z.end()}, {}};
+    for (const double s : se)
+        data.variance.push_back(s * s);
     return data;
 }
 
@@ -181,15 +190,13 @@ LoadError refusal(std::string reason)
     return LoadError{"", 0, std::move(reason)};
 }
 
-}  // namespace
-
-Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const TrackCounts> grains, MinimumAgeModel model)
+// The fit to the grains' log estimates; `grainsNoun` names the grains in the refusal.
+Result<MinimumAgeFit> fitLogEstimates(const LogRatios& data, MinimumAgeModel model, const std::string& grainsNoun)
 {
-    const LogRatios data = logRatiosOf(grains);
     const int parameters = parameterCount(model);
     if (static_cast<int>(data.z.size()) <= parameters)
         return refusal("the minimum age model of " + std::to_string(parameters) + " parameters needs at least "
-                       + std::to_string(parameters + 1) + " grains with tracks, not " + std::to_string(data.z.size()));
+                       + std::to_string(parameters + 1) + " " + grainsNoun + ", not " + std::to_string(data.z.size()));
 
     const SimplexMinimum best = searchMaximum(data, model);
     if (!std::isfinite(best.value))
@@ -211,6 +218,18 @@ Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const TrackCounts> grains, Mi
     return fit;
 }
 
+}  // namespace
+
+Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const TrackCounts> grains, MinimumAgeModel model)
+{
+    return fitLogEstimates(logRatiosOf(grains), model, "grains with tracks");
+}
+
+Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const double> z, std::span<const double> se, MinimumAgeModel model)
+{
+    return fitLogEstimates(logRatiosOf(z, se), model, "grains");
+}
+
 Result<MinimumAge> minimumAge(const MinimumAgeFit& fit, const AgeEquation& equation, double LambdaD)
 {
     const auto peak = agePeak(fit.gamma, fit.gammaSE, fit.proportion, fit.proportionSE, equation, LambdaD);
@@ -223,6 +242,11 @@ Result<MinimumAge> minimumAge(const MinimumAgeFit& fit, const AgeEquation& equat
             return refusal("the centre of the older grains has no age");
     }
     return result;
+}
+
+MinimumAge minimumAgeOfLogAges(const MinimumAgeFit& fit)
+{
+    return {logAgePeak(fit.gamma, fit.gammaSE, fit.proportion, fit.proportionSE), fit.sigma, fit.model == MinimumAgeModel::FourParameters ? std::optional<double>(std::exp(fit.mu)) : std::nullopt};
 }
 
 }  // namespace kelvara

@@ -41,6 +41,11 @@ struct MinimumAgeFit {
 // fewer grains with tracks than the model's parameters plus one.
 [[nodiscard]] Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const TrackCounts> grains, MinimumAgeModel model);
 
+// The same model on any log estimates z with standard errors s (one per grain), such as log ages
+// ln t with s = σ / t (log_ages.h): γ and μ are then on the scale of z.
+[[nodiscard]] Result<MinimumAgeFit> fitMinimumAgeModel(std::span<const double> z, std::span<const double> se,
+                                                       MinimumAgeModel model);
+
 // The fit as ages: the minimum age as a peak of the fitted proportion, σ as fitted, and for the
 // 4-parameter model the age of e^μ in Ma.
 struct MinimumAge {
@@ -49,5 +54,9 @@ struct MinimumAge {
     std::optional<double> muAge;
 };
 [[nodiscard]] Result<MinimumAge> minimumAge(const MinimumAgeFit& fit, const AgeEquation& equation, double LambdaD);
+
+// The fit to log ages as ages: e^γ with the error e^γ SE(γ) (delta method), and e^μ for the
+// 4-parameter model.
+[[nodiscard]] MinimumAge minimumAgeOfLogAges(const MinimumAgeFit& fit);
 
 }  // namespace kelvara

@@ -158,7 +158,65 @@ TEST_P(MinimumAgeScenarios, RecoversTheYoungestGroup)
     EXPECT_NEAR(meanProportion, s.proportion, 0.05);
 }
 
+// The fit on log estimates and their errors, given the counts' own z and s, is the fit of the counts.
+TEST_P(MinimumAgeScenarios, LogEstimatesOfTheCountsGiveTheCountsFit)
+{
+    const Scenario& s = GetParam();
+    const auto grains = simulateScenario(s, 12, 60);
+    std::vector<double> z;
+    std::vector<double> se;
+    for (const TrackCounts& grain : grains) {
+        z.push_back(std::log((grain.ns + 0.5) / (grain.ni + 0.5)));
+        se.push_back(std::sqrt(1 / (grain.ns + 0.5) + 1 / (grain.ni + 0.5)));
+    }
+    const auto ofCounts = fitMinimumAgeModel(grains, s.model);
+    const auto ofLogs = fitMinimumAgeModel(z, se, s.model);
+    ASSERT_TRUE(ofCounts && ofLogs);
+    EXPECT_NEAR(ofLogs.value().gamma, ofCounts.value().gamma, 1e-9);
+    EXPECT_NEAR(ofLogs.value().sigma, ofCounts.value().sigma, 1e-9);
+    EXPECT_NEAR(ofLogs.value().proportion, ofCounts.value().proportion, 1e-9);
+    EXPECT_NEAR(ofLogs.value().mu, ofCounts.value().mu, 1e-9);
+    EXPECT_NEAR(ofLogs.value().logLikelihood, ofCounts.value().logLikelihood, 1e-9);
+    EXPECT_EQ(ofLogs.value().grains, ofCounts.value().grains);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, MinimumAgeScenarios, testing::ValuesIn(kScenarios));
+
+// Ages with 10 % errors, a third of them from a youngest group at 20 Ma and the others above it:
+// the minimum age is e^γ in Ma with the error e^γ SE(γ), and holds 20 Ma within its errors.
+TEST(MinimumAge, LogAgesGiveTheMinimumAgeDirectly)
+{
+    std::mt19937 generator(21);
+    std::bernoulli_distribution young(0.3);
+    std::normal_distribution<double> older(std::log(20.0) + 0.8, 0.5);
+    std::normal_distribution<double> noise(0, 0.1);
+    std::vector<double> z;
+    std::vector<double> se;
+    for (int grain = 0; grain < 150; ++grain) {
+        double x = std::log(20.0);
+        if (!young(generator))
+            do
+                x = older(generator);
+            while (x < std::log(20.0));
+        z.push_back(x + noise(generator));
+        se.push_back(0.1);
+    }
+    for (const MinimumAgeModel model : {MinimumAgeModel::ThreeParameters, MinimumAgeModel::FourParameters}) {
+        const auto fit = fitMinimumAgeModel(z, se, model);
+        ASSERT_TRUE(fit) << fit.error().reason;
+        const MinimumAge age = minimumAgeOfLogAges(fit.value());
+        ASSERT_TRUE(fit.value().gammaSE && age.peak.ageSE);
+        EXPECT_NEAR(age.peak.age, std::exp(fit.value().gamma), 1e-12 * age.peak.age);
+        EXPECT_NEAR(*age.peak.ageSE, age.peak.age * *fit.value().gammaSE, 1e-12 * age.peak.age);
+        EXPECT_NEAR(age.peak.age, 20, 3 * *age.peak.ageSE);
+        EXPECT_EQ(age.peak.proportion, fit.value().proportion);
+        EXPECT_EQ(age.sigma, fit.value().sigma);
+        EXPECT_EQ(age.muAge.has_value(), model == MinimumAgeModel::FourParameters);
+        if (age.muAge) {
+            EXPECT_NEAR(*age.muAge, std::exp(fit.value().mu), 1e-12 * *age.muAge);
+        }
+    }
+}
 
 // The 4-parameter model holds the 3-parameter one (μ = γ), so its maximum is at least as high;
 // its peak adds the age of e^μ.
@@ -197,6 +255,10 @@ TEST(MinimumAge, RefusesTooFewGrains)
     const auto none = fitMinimumAgeModel(std::vector<TrackCounts>{{0, 0}}, MinimumAgeModel::FourParameters);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().reason, "the minimum age model of 4 parameters needs at least 5 grains with tracks, not 0");
+    const std::vector<double> z{1, 2, 3};
+    const auto logs = fitMinimumAgeModel(z, z, MinimumAgeModel::ThreeParameters);
+    ASSERT_FALSE(logs);
+    EXPECT_EQ(logs.error().reason, "the minimum age model of 3 parameters needs at least 4 grains, not 3");
 }
 
 }  // namespace
