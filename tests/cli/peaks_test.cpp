@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "cli_run.h"
 #include "kelvara_test_paths.h"
@@ -100,6 +103,76 @@ TEST(PeaksCommand, ListsTheBicOfAsManyComponentsAsGrains)
     const auto json = cliJson("peaks", std::string(KELVARA_FIXTURES) + "/data/single.gra --k 1");
     EXPECT_EQ(json["bic_by_k"].size(), 3u);
     EXPECT_EQ(json["bic"], json["bic_by_k"][0]);
+}
+
+const std::string kAgeTable = std::string(KELVARA_FIXTURES) + "/data/two-age-groups.csv";
+
+// The fixture's ages and errors, read here without the program's reader.
+std::vector<std::pair<double, double>> ageTableRows()
+{
+    std::ifstream in(kAgeTable);
+    std::vector<std::pair<double, double>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == 'g')
+            continue;
+        std::istringstream fields(line);
+        std::string grain, age, error;
+        std::getline(fields, grain, ',');
+        std::getline(fields, age, ',');
+        std::getline(fields, error, ',');
+        rows.emplace_back(std::stod(age), std::stod(error));
+    }
+    return rows;
+}
+
+// An age table of two groups near 25 and 80 Ma: BIC finds both, with the output of count data.
+TEST(PeaksCommand, FindsTheTwoGroupsOfAnAgeTable)
+{
+    const auto json = orderedJson(kAgeTable);
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"k", "log_likelihood", "bic", "bic_by_k", "peaks"}));
+    EXPECT_EQ(json["k"], 2);
+    ASSERT_EQ(json["bic_by_k"].size(), 5u);
+    EXPECT_EQ(json["bic"], json["bic_by_k"][1]);
+    ASSERT_EQ(json["peaks"].size(), 2u);
+    EXPECT_EQ(keysOf(json["peaks"][0]), (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se"}));
+    EXPECT_NEAR(json["peaks"][0]["age"].get<double>(), 25, 2.5);
+    EXPECT_NEAR(json["peaks"][1]["age"].get<double>(), 80, 8);
+    EXPECT_NEAR(json["peaks"][0]["proportion"].get<double>(), 0.5, 0.01);
+}
+
+// One component is the weighted mean of the log ages, e^(Σ(z/s²)/Σ(1/s²)), with the error
+// e^mean/√Σ(1/s²); --kind ages reads the table whatever its name.
+TEST(PeaksCommand, OneComponentOfAnAgeTableIsTheWeightedMeanOfItsLogAges)
+{
+    double weightedSum = 0;
+    double weights = 0;
+    for (const auto& [age, error] : ageTableRows()) {
+        const double s = error / age;
+        weightedSum += std::log(age) / (s * s);
+        weights += 1 / (s * s);
+    }
+    ASSERT_GT(weights, 0);
+    const double mean = std::exp(weightedSum / weights);
+    const auto json = cliJson("peaks", kAgeTable + " --k 1 --kind ages");
+    ASSERT_EQ(json["peaks"].size(), 1u);
+    EXPECT_NEAR(json["peaks"][0]["age"].get<double>(), mean, 1e-9 * mean);
+    EXPECT_NEAR(json["peaks"][0]["age_se"].get<double>(), mean / std::sqrt(weights), 1e-9 * mean);
+    EXPECT_EQ(json["peaks"][0]["proportion"], 1);
+}
+
+// The minimum age of an age table lies near its younger group; min4 adds the older grains' centre.
+TEST(PeaksCommand, MinimumAgeModelsTakeAgeTables)
+{
+    const auto three = orderedJson(kAgeTable + " --k min");
+    EXPECT_EQ(three["k"], "min3");
+    ASSERT_EQ(three["peaks"].size(), 1u);
+    EXPECT_EQ(keysOf(three["peaks"][0]),
+              (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se", "sigma"}));
+    EXPECT_NEAR(three["peaks"][0]["age"].get<double>(), 25, 2.5);
+    const auto four = orderedJson(kAgeTable + " --k min4");
+    ASSERT_EQ(four["peaks"].size(), 1u);
+    EXPECT_GT(four["peaks"][0]["mu"].get<double>(), four["peaks"][0]["age"].get<double>());
 }
 
 class PeaksFailures : public testing::TestWithParam<CliFailure> {};
