@@ -4,6 +4,7 @@
 #include <random>
 
 #include "analysis/binomial_mixture.h"
+#include "analysis/log_age_mixture.h"
 #include "analysis/minimum_age.h"
 
 namespace {
@@ -35,6 +36,31 @@ void peaksByBic300(benchmark::State& state)
         benchmark::DoNotOptimize(chooseBinomialMixture(grains));
 }
 BENCHMARK(peaksByBic300)->Unit(benchmark::kMillisecond);
+
+// 300 ages of two groups (30 and 90 Ma) with relative errors of 5 to 25 %, as an age table holds.
+LogAges twoAgeGroups300()
+{
+    std::mt19937 generator(2026);
+    std::uniform_real_distribution<double> relativeError(0.05, 0.25);
+    std::bernoulli_distribution young(0.4);
+    std::normal_distribution<double> noise;
+    LogAges ages;
+    for (int grain = 0; grain < 300; ++grain) {
+        const double s = relativeError(generator);
+        ages.z.push_back(std::log(young(generator) ? 30.0 : 90.0) + s * noise(generator));
+        ages.se.push_back(s);
+    }
+    return ages;
+}
+
+// What `kelvara-cli peaks` does for an age table without --k.
+void logAgePeaksByBic300(benchmark::State& state)
+{
+    const LogAges ages = twoAgeGroups300();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chooseLogAgeMixture(ages));
+}
+BENCHMARK(logAgePeaksByBic300)->Unit(benchmark::kMillisecond);
 
 void minimumAgeOf300(benchmark::State& state, MinimumAgeModel model)
 {
