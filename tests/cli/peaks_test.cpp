@@ -186,6 +186,8 @@ const std::string kAgesOnly = std::string(KELVARA_FIXTURES) + "/data/ages-only.g
 const std::string kComposite = std::string(KELVARA_FIXTURES) + "/data/composite.gra";
 // Three grains with tracks: too few for four components or the minimum age model.
 const std::string kThreeGrains = std::string(KELVARA_FIXTURES) + "/data/single.gra";
+// Three ages with errors: too few for four components or the minimum age model.
+const std::string kThreeAges = std::string(KELVARA_FIXTURES) + "/data/three-ages.csv";
 const std::string kBadK = "kelvara-cli peaks: --k must be 1 to 5, auto, min, min3 or min4, not ";
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PeaksFailures,
@@ -201,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PeaksFailures,
         CliFailure{"peaks", kComposite, 1, "kelvara-cli peaks: peaks need a single sample: " + kComposite + " is a composite of several"},
         CliFailure{"peaks", kThreeGrains + " --k 4", 1, "kelvara-cli peaks: 4 components need at least as many grains with tracks, not 3"},
         CliFailure{"peaks", kThreeGrains + " --k min", 1,
-            "kelvara-cli peaks: the minimum age model of 3 parameters needs at least 4 grains with tracks, not 3"}));
+            "kelvara-cli peaks: the minimum age model of 3 parameters needs at least 4 grains with tracks, not 3"},
+        CliFailure{"peaks", kThreeAges + " --k 4", 1, "kelvara-cli peaks: 4 components need at least as many ages, not 3"},
+        CliFailure{"peaks", kThreeAges + " --k min4", 1,
+            "kelvara-cli peaks: the minimum age model of 4 parameters needs at least 5 grains, not 3"}));
 
 }  // namespace
 }  // namespace kelvara
