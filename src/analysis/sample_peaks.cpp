@@ -1,44 +1,93 @@
 #include "analysis/sample_peaks.h"
 
 #include "analysis/binomial_mixture.h"
+#include "analysis/log_age_mixture.h"
 #include "analysis/minimum_age.h"
 
 namespace kelvara {
 namespace {
 
-Result<SamplePeaks> mixturePeaksOf(std::span<const TrackCounts> grains, const AgeEquation& equation, double LambdaD,
-                                   const PeakChoice& choice)
+// The peaks of one of the fits of k = 1..5, the one chosen or the one of lowest BIC.
+template <class Fits>
+SamplePeaks mixtureResult(const Fits& fits, std::size_t chosen, std::vector<AgePeak> peaks, const PeakChoice& choice)
 {
-    const auto fits = chooseBinomialMixture(grains);
-    if (!fits)
-        return fits.error();
-    const std::vector<BinomialMixture>& all = fits.value().fits;
-    if (choice.components && static_cast<std::size_t>(*choice.components) > all.size())
-        return fitBinomialMixture(grains, *choice.components).error();
-    const BinomialMixture& mixture
-        = choice.components ? all[static_cast<std::size_t>(*choice.components - 1)] : fits.value().best();
-    auto peaks = mixturePeaks(mixture, equation, LambdaD);
-    if (!peaks)
-        return peaks.error();
     SamplePeaks result;
     result.choice = choice;
-    result.peaks = std::move(peaks.value());
-    result.logLikelihood = mixture.logLikelihood;
-    result.bic = mixture.bic;
-    for (const BinomialMixture& fit : all)
+    result.peaks = std::move(peaks);
+    result.logLikelihood = fits[chosen].logLikelihood;
+    result.bic = fits[chosen].bic;
+    for (const auto& fit : fits)
         result.bicByK.push_back(fit.bic);
     return result;
 }
 
-Result<SamplePeaks> minimumAgeOf(std::span<const TrackCounts> grains, const AgeEquation& equation, double LambdaD,
-                                 const PeakChoice& choice)
+// The index of the fit the choice asks for among those of 1..n components, or the refusal of a
+// fit of more components than the data hold.
+template <class Choice, class FitMore>
+Result<std::size_t> chosenFit(const Choice& choice, const PeakChoice& peakChoice, const FitMore& fitMore)
 {
-    const auto fit = fitMinimumAgeModel(grains, choice.model == PeakChoice::Model::MinimumAge4
-                                                    ? MinimumAgeModel::FourParameters
-                                                    : MinimumAgeModel::ThreeParameters);
+    if (!peakChoice.components)
+        return choice.chosen;
+    const auto index = static_cast<std::size_t>(*peakChoice.components - 1);
+    if (index >= choice.fits.size())
+        return fitMore().error();
+    return index;
+}
+
+Result<SamplePeaks> mixtureOf(const CountData& data, const PeakChoice& choice)
+{
+    const auto fits = chooseBinomialMixture(data.grains);
+    if (!fits)
+        return fits.error();
+    const auto index = chosenFit(fits.value(), choice, [&] { return fitBinomialMixture(data.grains, *choice.components); });
+    if (!index)
+        return index.error();
+    auto peaks = mixturePeaks(fits.value().fits[index.value()], data.equation, data.LambdaD);
+    if (!peaks)
+        return peaks.error();
+    return mixtureResult(fits.value().fits, index.value(), std::move(peaks.value()), choice);
+}
+
+Result<SamplePeaks> mixtureOf(const LogAges& ages, const PeakChoice& choice)
+{
+    const auto fits = chooseLogAgeMixture(ages);
+    if (!fits)
+        return fits.error();
+    const auto index = chosenFit(fits.value(), choice, [&] { return fitLogAgeMixture(ages, *choice.components); });
+    if (!index)
+        return index.error();
+    return mixtureResult(fits.value().fits, index.value(), fits.value().fits[index.value()].peaks, choice);
+}
+
+Result<MinimumAgeFit> minimumAgeFitOf(const CountData& data, MinimumAgeModel model)
+{
+    return fitMinimumAgeModel(data.grains, model);
+}
+
+Result<MinimumAgeFit> minimumAgeFitOf(const LogAges& ages, MinimumAgeModel model)
+{
+    return fitMinimumAgeModel(ages.z, ages.se, model);
+}
+
+Result<MinimumAge> minimumAgeOf(const CountData& data, const MinimumAgeFit& fit)
+{
+    return minimumAge(fit, data.equation, data.LambdaD);
+}
+
+Result<MinimumAge> minimumAgeOf(const LogAges&, const MinimumAgeFit& fit)
+{
+    return minimumAgeOfLogAges(fit);
+}
+
+template <class Data>
+Result<SamplePeaks> minimumAgeResult(const Data& data, const PeakChoice& choice)
+{
+    const auto model = choice.model == PeakChoice::Model::MinimumAge4 ? MinimumAgeModel::FourParameters
+                                                                      : MinimumAgeModel::ThreeParameters;
+    const auto fit = minimumAgeFitOf(data, model);
     if (!fit)
         return fit.error();
-    const auto age = minimumAge(fit.value(), equation, LambdaD);
+    const auto age = minimumAgeOf(data, fit.value());
     if (!age)
         return age.error();
     SamplePeaks result;
@@ -51,13 +100,44 @@ Result<SamplePeaks> minimumAgeOf(std::span<const TrackCounts> grains, const AgeE
     return result;
 }
 
+// True when every grain of the sample has an age and its error (an age table's).
+bool allAgesHaveErrors(const MeasuredData& sample)
+{
+    if (sample.Ngrain < 1)
+        return false;
+    for (int grain = 1; grain <= sample.Ngrain; ++grain)
+        if (!sample.DATage[grain] || !sample.DATageSE[grain])
+            return false;
+    return true;
+}
+
 }  // namespace
 
-Result<SamplePeaks> fitSamplePeaks(std::span<const TrackCounts> grains, const AgeEquation& equation, double LambdaD,
-                                   const PeakChoice& choice)
+Result<PeakData> peakDataOf(const MeasuredData& sample, const Settings& settings, const AgeConstants& constants,
+                            const std::string& name)
 {
-    return choice.model == PeakChoice::Model::Mixture ? mixturePeaksOf(grains, equation, LambdaD, choice)
-                                                      : minimumAgeOf(grains, equation, LambdaD, choice);
+    const auto refused = [](std::string reason) { return LoadError{"", 0, std::move(reason)}; };
+    if (sample.SampleKind == kCompositeSample)
+        return refused("peaks need a single sample: " + name + " is a composite of several");
+    std::vector<TrackCounts> grains = countedGrains(sample);
+    if (!grains.empty())
+        return PeakData{CountData{std::move(grains), AgeEquation(sample, settings, constants), constants.LambdaD}};
+    if (!allAgesHaveErrors(sample))
+        return refused("peaks need track counts: " + name + " has no grain with Ns + Ni > 0");
+    auto ages = logAgesOf(agesWithErrors(sample, sample.DATageSE));
+    if (!ages)
+        return ages.error();
+    return PeakData{std::move(ages.value())};
+}
+
+Result<SamplePeaks> fitSamplePeaks(const PeakData& data, const PeakChoice& choice)
+{
+    return std::visit(
+        [&choice](const auto& fitted) {
+            return choice.model == PeakChoice::Model::Mixture ? mixtureOf(fitted, choice)
+                                                              : minimumAgeResult(fitted, choice);
+        },
+        data);
 }
 
 std::string peakChoiceText(const SamplePeaks& peaks)

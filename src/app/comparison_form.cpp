@@ -1,7 +1,5 @@
 #include "app/comparison_form.h"
 
-#include <algorithm>
-
 #include "analysis/binomial_mixture.h"
 #include "app/workspace.h"
 #include "plots/cdf_plot.h"
@@ -122,25 +120,22 @@ void ComparisonForm::choosePeaks(const PeakChoice& choice)
     workspaceChanged();
 }
 
-// Fits the chosen peaks to a single sample's counts when they or the choice changed.
+// Fits the chosen peaks to the sample's counts, or to its ages with errors, when the sample, the
+// settings or the choice changed.
 void ComparisonForm::fitPeaks()
 {
-    const MeasuredData& sample = m_workspace.sample;
-    std::vector<TrackCounts> grains = sample.SampleKind == kSingleSample ? countedGrains(sample)
-                                                                         : std::vector<TrackCounts>{};
-    if (m_fittedChoice == m_peakChoice && grains.size() == m_fittedGrains.size()
-        && std::equal(grains.begin(), grains.end(), m_fittedGrains.begin(),
-                      [](const TrackCounts& a, const TrackCounts& b) { return a.ns == b.ns && a.ni == b.ni; }))
+    FittedInputs inputs{m_workspace.sample, m_workspace.settings, m_peakChoice};
+    if (m_fitted == inputs)
         return;
-    m_fittedGrains = std::move(grains);
-    m_fittedChoice = m_peakChoice;
+    m_fitted = std::move(inputs);
     m_peaks.reset();
-    if (m_fittedGrains.empty()) {
-        showPeaks(sample.Ngrain > 0 ? "Peaks need the track counts of a single sample." : "");
+    const MeasuredData& sample = m_workspace.sample;
+    if (sample.Ngrain == 0) {
+        showPeaks("No peaks: no measured sample is loaded.");
         return;
     }
-    const AgeEquation equation(sample, m_workspace.settings, m_workspace.constants);
-    auto fitted = fitSamplePeaks(m_fittedGrains, equation, m_workspace.constants.LambdaD, m_peakChoice);
+    const auto data = peakDataOf(sample, m_workspace.settings, m_workspace.constants, sample.FileTitle);
+    auto fitted = data ? fitSamplePeaks(data.value(), m_peakChoice) : Result<SamplePeaks>(data.error());
     if (fitted)
         m_peaks = std::move(fitted.value());
     showPeaks(fitted ? "" : "No peaks: " + fitted.error().reason);

@@ -46,7 +46,7 @@ public:
     // The peaks to fit to the measured counts; by BIC until chosen otherwise.
     void choosePeaks(const PeakChoice& choice);
     [[nodiscard]] const PeakChoice& peakChoice() const { return m_peakChoice; }
-    // The fit, absent where the sample has no counts or the fit was refused (the table says why).
+    // The fit, absent without a sample or where the fit was refused (the table says why).
     [[nodiscard]] const std::optional<SamplePeaks>& peaks() const { return m_peaks; }
 
     Surface radial;
@@ -66,10 +66,16 @@ private:
     std::optional<TwoSampleTests> m_tests;
     PeakChoice m_peakChoice;
     std::optional<SamplePeaks> m_peaks;
-    // The counts and the choice the peaks were fitted to: a drag changes neither, so the fit (a few
-    // milliseconds, the minimum age model a tenth of a second) is not repeated.
-    std::vector<TrackCounts> m_fittedGrains;
-    std::optional<PeakChoice> m_fittedChoice;
+    // The sample, settings and choice the peaks were fitted to: a drag changes none of them, so the
+    // fit (a few milliseconds, the minimum age model a tenth of a second) is not repeated.
+    struct FittedInputs {
+        MeasuredData sample;
+        Settings settings;
+        PeakChoice choice;
+
+        bool operator==(const FittedInputs&) const = default;
+    };
+    std::optional<FittedInputs> m_fitted;
     bool m_visible = false;
     bool m_current = false;
 };

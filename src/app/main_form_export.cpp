@@ -35,7 +35,7 @@ void MainForm::exportPeaks()
     ComparisonForm& comparison = windows.get<ComparisonForm>();
     comparison.refresh();
     if (!comparison.peaks()) {
-        host.showMessage({"There are no peaks to export: " + comparison.caption("lblPeaksTitle"), kProgramTitle});
+        host.showMessage({comparison.caption("lblPeaksTitle"), kProgramTitle});
         return;
     }
     exportTable(peaksCsv(*comparison.peaks()), "peaks.csv");

@@ -4,35 +4,30 @@
 
 #include <variant>
 
-#include "analysis/binomial_mixture.h"
-#include "analysis/log_age_mixture.h"
-#include "analysis/minimum_age.h"
+#include "analysis/mixture_climb.h"
+#include "analysis/sample_peaks.h"
 #include "app/json_line.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/sample_input.h"
-#include "data/central_age.h"
-#include "data/grain_age_errors.h"
 
 namespace kelvara::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// What --k asks for: a number of components, the choice by BIC (nothing), or a minimum age model.
-using PeakModel = std::variant<std::optional<int>, MinimumAgeModel>;
-
-std::variant<PeakModel, std::string> peakModelOption(const Options& options)
+// What --k asks for: a number of components, the choice by BIC ("auto"), or a minimum age model.
+std::variant<PeakChoice, std::string> peakChoiceOption(const Options& options)
 {
     const std::string k = options.value("k").value_or("auto");
     if (k == "auto")
-        return PeakModel{std::optional<int>()};
+        return PeakChoice{};
     if (k == "min" || k == "min3")
-        return PeakModel{MinimumAgeModel::ThreeParameters};
+        return PeakChoice{PeakChoice::Model::MinimumAge3, std::nullopt};
     if (k == "min4")
-        return PeakModel{MinimumAgeModel::FourParameters};
+        return PeakChoice{PeakChoice::Model::MinimumAge4, std::nullopt};
     if (k.size() == 1 && k[0] >= '1' && k[0] <= '0' + kMostMixtureComponents)
-        return PeakModel{std::optional<int>(k[0] - '0')};
+        return PeakChoice{PeakChoice::Model::Mixture, k[0] - '0'};
     return "--k must be 1 to " + std::to_string(kMostMixtureComponents) + ", auto, min, min3 or min4, not " + k;
 }
 
@@ -41,140 +36,27 @@ Json optionalNumber(const std::optional<double>& value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-Json peakJson(const AgePeak& peak)
-{
-    return Json{{"age", peak.age}, {"age_se", optionalNumber(peak.ageSE)}, {"proportion", peak.proportion},
-                {"proportion_se", optionalNumber(peak.proportionSE)}};
-}
-
-// The data the peaks are fitted to: track counts with the sample's age equation, or the log ages
-// of a sample of ages with errors.
-struct CountData {
-    std::vector<TrackCounts> grains;
-    AgeEquation equation;
-};
-using PeakData = std::variant<CountData, LogAges>;
-
-// A mixture's output, whichever data it was fitted to.
-Json mixtureJson(const std::vector<AgePeak>& peaks, double logLikelihood, double bic, const std::vector<double>& bicByK)
+Json peaksJson(const SamplePeaks& fitted)
 {
     Json json;
-    json["k"] = peaks.size();
-    json["log_likelihood"] = logLikelihood;
-    json["bic"] = bic;
-    json["bic_by_k"] = Json::array();
-    for (const double value : bicByK)
-        json["bic_by_k"].push_back(value);
+    json["k"] = !fitted.minimumAge() ? Json(fitted.peaks.size())
+        : fitted.choice.model == PeakChoice::Model::MinimumAge4 ? Json("min4")
+                                                                : Json("min3");
+    json["log_likelihood"] = fitted.logLikelihood;
+    json["bic"] = fitted.bic;
+    if (!fitted.minimumAge())
+        json["bic_by_k"] = fitted.bicByK;
     json["peaks"] = Json::array();
-    for (const AgePeak& peak : peaks)
-        json["peaks"].push_back(peakJson(peak));
+    for (const AgePeak& peak : fitted.peaks) {
+        Json entry{{"age", peak.age}, {"age_se", optionalNumber(peak.ageSE)}, {"proportion", peak.proportion},
+                   {"proportion_se", optionalNumber(peak.proportionSE)}};
+        if (fitted.sigma)
+            entry["sigma"] = *fitted.sigma;
+        if (fitted.muAge)
+            entry["mu"] = *fitted.muAge;
+        json["peaks"].push_back(entry);
+    }
     return json;
-}
-
-template <typename Fit>
-std::vector<double> bicsOf(const std::vector<Fit>& fits)
-{
-    std::vector<double> bics;
-    for (const Fit& fit : fits)
-        bics.push_back(fit.bic);
-    return bics;
-}
-
-Result<Json> mixtureOf(const CountData& data, std::optional<int> k)
-{
-    const auto choice = chooseBinomialMixture(data.grains);
-    if (!choice)
-        return choice.error();
-    const std::vector<BinomialMixture>& fits = choice.value().fits;
-    if (k && static_cast<std::size_t>(*k) > fits.size())
-        return fitBinomialMixture(data.grains, *k).error();
-    const BinomialMixture& mixture = k ? fits[static_cast<std::size_t>(*k - 1)] : choice.value().best();
-    const auto peaks = mixturePeaks(mixture, data.equation, AgeConstants{}.LambdaD);
-    if (!peaks)
-        return peaks.error();
-    return mixtureJson(peaks.value(), mixture.logLikelihood, mixture.bic, bicsOf(fits));
-}
-
-Result<Json> mixtureOf(const LogAges& ages, std::optional<int> k)
-{
-    const auto choice = chooseLogAgeMixture(ages);
-    if (!choice)
-        return choice.error();
-    const std::vector<LogAgeMixture>& fits = choice.value().fits;
-    if (k && static_cast<std::size_t>(*k) > fits.size())
-        return fitLogAgeMixture(ages, *k).error();
-    const LogAgeMixture& mixture = k ? fits[static_cast<std::size_t>(*k - 1)] : choice.value().best();
-    return mixtureJson(mixture.peaks, mixture.logLikelihood, mixture.bic, bicsOf(fits));
-}
-
-Result<MinimumAge> minimumAgeOf(const CountData& data, const MinimumAgeFit& fit)
-{
-    return minimumAge(fit, data.equation, AgeConstants{}.LambdaD);
-}
-
-Result<MinimumAge> minimumAgeOf(const LogAges&, const MinimumAgeFit& fit)
-{
-    return minimumAgeOfLogAges(fit);
-}
-
-Result<MinimumAgeFit> minimumAgeFitOf(const CountData& data, MinimumAgeModel model)
-{
-    return fitMinimumAgeModel(data.grains, model);
-}
-
-Result<MinimumAgeFit> minimumAgeFitOf(const LogAges& ages, MinimumAgeModel model)
-{
-    return fitMinimumAgeModel(ages.z, ages.se, model);
-}
-
-template <typename Data>
-Result<Json> minimumAgeJson(const Data& data, MinimumAgeModel model)
-{
-    const auto fit = minimumAgeFitOf(data, model);
-    if (!fit)
-        return fit.error();
-    const auto age = minimumAgeOf(data, fit.value());
-    if (!age)
-        return age.error();
-    Json peak = peakJson(age.value().peak);
-    peak["sigma"] = age.value().sigma;
-    if (age.value().muAge)
-        peak["mu"] = *age.value().muAge;
-    Json json;
-    json["k"] = model == MinimumAgeModel::FourParameters ? "min4" : "min3";
-    json["log_likelihood"] = fit.value().logLikelihood;
-    json["bic"] = fit.value().bic;
-    json["peaks"] = Json::array({peak});
-    return json;
-}
-
-// True when every grain of the sample has an age and its error (an age table's).
-bool allAgesHaveErrors(const MeasuredData& sample)
-{
-    if (sample.Ngrain < 1)
-        return false;
-    for (int grain = 1; grain <= sample.Ngrain; ++grain)
-        if (!sample.DATage[grain] || !sample.DATageSE[grain])
-            return false;
-    return true;
-}
-
-// The track counts when the sample has any, else its ages with errors; the reason when it holds
-// neither or is a composite.
-Result<PeakData> peakDataOf(const SampleInput& input, const std::string& path)
-{
-    const auto refused = [](std::string reason) { return LoadError{"", 0, std::move(reason)}; };
-    if (input.sample.SampleKind == kCompositeSample)
-        return refused("peaks need a single sample: " + path + " is a composite of several");
-    std::vector<TrackCounts> grains = countedGrains(input.sample);
-    if (!grains.empty())
-        return PeakData{CountData{std::move(grains), AgeEquation(input.sample, input.settings, AgeConstants{})}};
-    if (!allAgesHaveErrors(input.sample))
-        return refused("peaks need track counts: " + path + " has no grain with Ns + Ni > 0");
-    auto ages = logAgesOf(agesWithErrors(input.sample, input.sample.DATageSE));
-    if (!ages)
-        return ages.error();
-    return PeakData{std::move(ages.value())};
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -185,8 +67,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (options.positional().size() != 1)
         return usageError("peaks", "give exactly one sample file", err);
     const std::string path = options.positional().front();
-    const auto model = peakModelOption(options);
-    if (const auto* reason = std::get_if<std::string>(&model))
+    const auto choice = peakChoiceOption(options);
+    if (const auto* reason = std::get_if<std::string>(&choice))
         return usageError("peaks", *reason, err);
     const auto kind = sampleKindOption(options, path);
     if (const auto* reason = std::get_if<std::string>(&kind))
@@ -195,24 +77,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
     if (!input)
         return kExitFailure;
-    const auto data = peakDataOf(*input, path);
-    if (!data) {
-        err << "kelvara-cli peaks: " << data.error().reason << "\n";
+    const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, path);
+    const auto fitted = data ? fitSamplePeaks(data.value(), std::get<PeakChoice>(choice)) : data.error();
+    if (!fitted) {
+        err << "kelvara-cli peaks: " << fitted.error().reason << "\n";
         return kExitFailure;
     }
-    const PeakModel& peakModel = std::get<PeakModel>(model);
-    const auto json = std::visit(
-        [&peakModel](const auto& fitted) -> Result<Json> {
-            if (const auto* components = std::get_if<std::optional<int>>(&peakModel))
-                return mixtureOf(fitted, *components);
-            return minimumAgeJson(fitted, std::get<MinimumAgeModel>(peakModel));
-        },
-        data.value());
-    if (!json) {
-        err << "kelvara-cli peaks: " << json.error().reason << "\n";
-        return kExitFailure;
-    }
-    out << jsonLine(json.value()) << "\n";
+    out << jsonLine(peaksJson(fitted.value())) << "\n";
     return kExitOk;
 }
 

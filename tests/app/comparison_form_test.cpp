@@ -202,10 +202,16 @@ TEST_F(ComparisonTest, FitsPeaksToTheCountsAndShowsThemInTheTableAndOnTheRadialP
     }
     EXPECT_NE(comparison.caption("lblPeak1").find(", σ "), std::string::npos) << comparison.caption("lblPeak1");
 
+    // An age table: normal mixtures of its log ages; a composite sample: the reason.
+    comparison.choosePeaks({});
     continueReplay("dialog \"" + joinPath(programFolder(), "demo-ages.csv")
                    + "\"\nmenu File Import \"Import Age Table (CSV)\"\n");
+    ASSERT_TRUE(comparison.peaks());
+    EXPECT_EQ(comparison.peaks()->peaks.size(), 2u) << "the demo table holds two age groups";
+    continueReplay("dialog \"" KELVARA_FIXTURES "/data/composite.gra\"\nmenu File Import \"Import CL Age File\"\n");
     EXPECT_FALSE(comparison.peaks());
-    EXPECT_EQ(comparison.caption("lblPeaksTitle"), "Peaks need the track counts of a single sample.");
+    EXPECT_EQ(comparison.caption("lblPeaksTitle"),
+              "No peaks: peaks need a single sample: composite.gra is a composite of several");
     EXPECT_EQ(comparison.caption("lblPeak1"), "");
 }
 

@@ -183,12 +183,12 @@ TEST_F(ExportTest, SavesThePeaksOfTheComparisonTable)
     EXPECT_EQ(table.substr(0, table.find("\r\n")), "peak,age,age_se,proportion,proportion_se,sigma,mu");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(peaks->peaks.size() + 1));
 
-    // An age table has no counts: a message instead of a file.
-    const auto none = replay("start\ndialog \"" + joinPath(programFolder(), "demo-ages.csv")
-                             + "\"\nmenu File Import \"Import Age Table (CSV)\"\nmenu File Export \"Peaks as CSV\"\ndump\n");
+    // A composite sample has no peaks: a message instead of a file.
+    const auto none = replay("start\ndialog \"" KELVARA_FIXTURES "/data/composite.gra\"\nmenu File Import \"Import CL Age File\"\n"
+                             "menu File Export \"Peaks as CSV\"\ndump\n");
     ASSERT_EQ(none[0]["messages"].size(), 1u);
     EXPECT_EQ(none[0]["messages"][0]["text"],
-              "There are no peaks to export: Peaks need the track counts of a single sample.");
+              "No peaks: peaks need a single sample: composite.gra is a composite of several");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableExportTest,
