@@ -3,6 +3,7 @@
 #include "analysis/binomial_mixture.h"
 #include "analysis/log_age_mixture.h"
 #include "analysis/minimum_age.h"
+#include "platform/numbers.h"
 
 namespace kelvara {
 namespace {
@@ -151,6 +152,18 @@ std::string peakChoiceText(const SamplePeaks& peaks)
         break;
     }
     return "k = " + std::to_string(peaks.peaks.size()) + (peaks.choice.components ? "" : " by BIC");
+}
+
+std::string peaksSummary(const SamplePeaks& peaks)
+{
+    std::string text = "Peaks (" + peakChoiceText(peaks) + "):";
+    for (std::size_t index = 0; index < peaks.peaks.size(); ++index) {
+        const AgePeak& peak = peaks.peaks[index];
+        text += (index == 0 ? " " : ", ") + formatMask(peak.age, "0.0")
+            + (peak.ageSE ? " ± " + formatMask(*peak.ageSE, "0.0") : std::string()) + " Ma ("
+            + formatMask(100 * peak.proportion, "0") + " %)";
+    }
+    return text;
 }
 
 }  // namespace kelvara

@@ -62,4 +62,7 @@ struct SamplePeaks {
 // "k = 2 by BIC", "k = 3", "minimum age, 3 parameters".
 [[nodiscard]] std::string peakChoiceText(const SamplePeaks& peaks);
 
+// One line for a caption: "Peaks (k = 2 by BIC): 24.4 ± 0.7 Ma (61 %), 75.6 ± 2.0 Ma (39 %)".
+[[nodiscard]] std::string peaksSummary(const SamplePeaks& peaks);
+
 }  // namespace kelvara

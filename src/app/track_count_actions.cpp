@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "analysis/sample_peaks.h"
 #include "data/data_file_writer.h"
 #include "data/load_messages.h"
 #include "data/measured_ages.h"
@@ -161,6 +162,19 @@ void followTrackCountText(MainForm& form, const std::string& box)
     refreshTrackCountOutputs(form);
 }
 
+namespace {
+
+// The peaks by BIC of the counted sample, or why there are none.
+std::string simulatedPeaksText(const MainForm& form)
+{
+    const Workspace& workspace = form.workspace;
+    const auto data = peakDataOf(*form.tracks.sample(), workspace.settings, workspace.constants, "the simulated sample");
+    const auto fitted = data ? fitSamplePeaks(data.value(), {}) : Result<SamplePeaks>(data.error());
+    return fitted ? peaksSummary(fitted.value()) : "No peaks: " + fitted.error().reason;
+}
+
+}  // namespace
+
 void simulateTrackCountSample(MainForm& form)
 {
     const auto inputs = trackCountInputs(form);
@@ -180,6 +194,7 @@ void simulateTrackCountSample(MainForm& form)
     form.tracks.keep(std::move(sample), std::move(statistics));
     showStatistics(form, form.tracks.statistics().captions);
     form.labels.at("Label11").caption = outcomeText(*form.tracks.sample());
+    form.labels.at("lblSimPeaks").caption = simulatedPeaksText(form);
     form.controls.at("cmdSaveSim").enabled = true;
     refreshTrackCountOutputs(form);
     form.redrawPearsonPlot();

@@ -70,6 +70,8 @@ void addTrackCountControls(ControlMap& controls, LabelMap& labels)
     outcome.top = 8640;
     outcome.width = 4215;
     outcome.height = 735;
+    // The simulated sample's peaks by BIC, under the outcome line.
+    labels.emplace("lblSimPeaks", Label{.caption = "", .left = 3240, .top = 9420, .width = 4215, .height = 735});
 }
 
 }  // namespace kelvara

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "analysis/sample_peaks.h"
 #include "app/track_count_actions.h"
 #include "data/age_summary.h"
 #include "data/measured_ages.h"
@@ -99,6 +100,13 @@ TEST_F(TrackCountWindowTest, SimulatingShowsAThirdColumnAndAThirdPoint)
     EXPECT_EQ(after["captions"]["lblSimN"], captions.lblDATn);
     EXPECT_EQ(after["captions"]["lblSimMean"], captions.lblDATmean);
     EXPECT_EQ(after["captions"]["lblSimKhi"], captions.lblDATkhi);
+    // The counted sample's peaks, as the comparison window would fit them to a measured one.
+    const auto data = peakDataOf(sample, m_session->workspace.settings, AgeConstants{}, "the simulated sample");
+    ASSERT_TRUE(data);
+    const auto peaks = fitSamplePeaks(data.value(), {});
+    ASSERT_TRUE(peaks);
+    EXPECT_EQ(after["captions"]["lblSimPeaks"], peaksSummary(peaks.value()));
+    EXPECT_EQ(after["captions"]["lblSimPeaks"].get<std::string>().rfind("Peaks (k = ", 0), 0u);
     // Hidden with the panel; the sample stays.
     EXPECT_EQ(circlesOfColor(d[2]["surfaces"]["pictRethati"], "#ff00ff"), 0u);
     EXPECT_EQ(d[2]["tracks"]["sample"], after["tracks"]["sample"]);
