@@ -8,6 +8,15 @@
 namespace kelvara {
 namespace {
 
+// The RhoD record's second field: the RhoD's relative error in percent; absent unless above 0.
+std::optional<double> rhoDRelative(const Value& percent)
+{
+    const auto value = percent.arithmetic();
+    if (!value || !(*value > 0))
+        return std::nullopt;
+    return *value / 100;
+}
+
 // The dosimeter and calibration records, converted to the units of the measured-data record.
 Result<bool> readCalibration(FieldReader& reader, SampleLoad& load)
 {
@@ -32,6 +41,7 @@ Result<bool> readCalibration(FieldReader& reader, SampleLoad& load)
         return area.error();
     // RhoD to 10^5 per cm², the area from cm² to square micrometres.
     sample.DATrhoD = std::fabs(rhoD.value()) / 100000;
+    sample.DATrhoDRelative = rhoDRelative(dosimeter.value()[1]);
     sample.DATzeta = zeta.value();
     sample.DATzetaSD = static_cast<float>(zetaSD.value());
     sample.DATsqArea = area.value() * 1e8;

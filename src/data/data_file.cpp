@@ -138,8 +138,10 @@ void chooseZeta(SampleLoad& load, const Settings& settings)
         return;
     const double zeta = settings.ZetaTab.at(static_cast<std::size_t>(sample.MineralCode))
                             .at(static_cast<std::size_t>(sample.GlassCode));
-    if (zeta > 0)
+    if (zeta > 0) {
         sample.DATzeta = zeta;
+        sample.DATzetaFromSettings = true;
+    }
     else if (zeta == 0)
         load.notices.push_back(zetaNotice(sample));
 }

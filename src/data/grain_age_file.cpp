@@ -1,5 +1,7 @@
 #include "data/grain_age_file.h"
 
+#include <cmath>
+
 #include "data/grain_records.h"
 #include "platform/text_file.h"
 
@@ -51,6 +53,16 @@ Result<bool> storeSampleType(const Record& record, MeasuredData& sample, bool& c
     return true;
 }
 
+// Record 4's fourth field: ND, the dosimeter's track count, whose Poisson error 1/√ND is the
+// relative error of RhoD; absent unless above 0.
+std::optional<double> rhoDRelativeOf(const Value& nd)
+{
+    const auto count = nd.arithmetic();
+    if (!count || !(*count > 0))
+        return std::nullopt;
+    return 1 / std::sqrt(*count);
+}
+
 // Records 3 and 4: irradiation, RhoD, glass and square area of a single sample; values of no use
 // for a composite one.
 Result<bool> readDosimeter(FieldReader& reader, bool composite, MeasuredData& sample)
@@ -71,6 +83,7 @@ Result<bool> readDosimeter(FieldReader& reader, bool composite, MeasuredData& sa
         return area.error();
     sample.DATirr = third.value()[1];
     sample.DATrhoD = rhoD.value();
+    sample.DATrhoDRelative = rhoDRelativeOf(fourth.value()[3]);
     sample.DATglass = third.value()[4];
     sample.DATsqArea = area.value();
     return true;

@@ -54,10 +54,16 @@ struct MeasuredData {
     // Zeta of the sample (the one the ages use); the neutron fluence for an activation sample.
     double DATzeta = 0;
     float DATzetaSD = 0;
+    // True when the zeta is the settings' (ZetaTab) rather than the file's: its error is then the
+    // settings' too.
+    bool DATzetaFromSettings = false;
     // Area of one counting square in square micrometres.
     double DATsqArea = 0;
     // Dosimeter track density in 10^5 tracks per cm².
     double DATrhoD = 0;
+    // The relative 1σ error of DATrhoD where the file gives one (a grain-age file's ND, a
+    // Binomfit file's percentage); absent where it comes from the settings' irradiation list.
+    std::optional<double> DATrhoDRelative;
     Value DATglass;
     Value DATmineral;
     // Neutron fluence of an activation sample, in 10^16 per cm².

@@ -57,6 +57,7 @@ MeasuredData simulatedHeader(const TrackCountModel& model, const SimulatedCalibr
         + plainText(model.extraPoissonError) + " %");
     sample.DATirr = settings.IrrCode.empty() ? Value::text("SIM") : settings.IrrCode.front();
     sample.DATzeta = calibration.zeta;
+    sample.DATzetaFromSettings = calibration.zetaFromSettings;
     sample.DATsqArea = kSimulatedSquareArea;
     sample.DATrhoD = calibration.rhoD;
     sample.DATglass = Value::text("CN_1");
@@ -74,7 +75,8 @@ SimulatedCalibration simulatedCalibration(double oneToOneAge, const Settings& se
     SimulatedCalibration calibration;
     const double tableZeta = settings.ZetaTab[kZircon][kCN1];
     const bool tableInUse = sameValue(settings.ZetaFromSetting, Value::integer(1));
-    calibration.zeta = tableInUse && tableZeta > 0 ? tableZeta : kSimulatedZeta;
+    calibration.zetaFromSettings = tableInUse && tableZeta > 0;
+    calibration.zeta = calibration.zetaFromSettings ? tableZeta : kSimulatedZeta;
     calibration.oneToOneFactor = std::expm1(constants.LambdaD * oneToOneAge * 1e6);
     calibration.rhoD
         = calibration.oneToOneFactor / (settings.GeomFactor * constants.LambdaD * calibration.zeta * 1e5);

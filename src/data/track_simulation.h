@@ -46,6 +46,8 @@ inline constexpr double kSimulatedZeta = 120;
 // F and a ratio Ns/Ni of 1 gives the age T.
 struct SimulatedCalibration {
     double zeta = 0;
+    // True when the zeta is the settings' (as a loaded data file's would be).
+    bool zetaFromSettings = false;
     double rhoD = 0;
     // F, the expected Ns/Ni at age t is (exp(LambdaD × t × 1e6) - 1) / F.
     double oneToOneFactor = 0;
