@@ -57,7 +57,7 @@ std::optional<PooledAge> pooledAge(std::span<const TrackCounts> grains, const Ag
     const auto error = countsAgeError(sumNs, sumNi, age, equation, LambdaD);
     if (!age || !error || !std::isfinite(*error))
         return std::nullopt;
-    return PooledAge{*age, *error};
+    return PooledAge{*age, *error, std::nullopt};
 }
 
 }  // namespace kelvara

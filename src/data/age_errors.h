@@ -26,6 +26,8 @@ namespace kelvara {
 struct PooledAge {
     double t = 0;
     double se = 0;
+    // The error with the zeta's and RhoD's added (calibration_error.h); absent where they are unknown.
+    std::optional<double> seWithCalibration;
 };
 
 // Absent without an induced track, or where the age equation gives no age.

@@ -1,5 +1,6 @@
 #include "data/age_summary.h"
 
+#include "data/calibration_error.h"
 #include "data/grain_age_errors.h"
 #include "data/log_age_central.h"
 #include "platform/numbers.h"
@@ -12,6 +13,17 @@ std::string withError(double value, const std::optional<double>& error, const st
     std::string text = formatMask(value, "0.0#");
     if (error)
         text += " " + plusMinus + " " + formatMask(*error, "0.0#");
+    return text;
+}
+
+// "61.23 ± 4.5 (± 5.1 with ζ, ρD)": the counts-only error, then the one with the calibration's.
+std::string captionWithCalibration(double age, double countsSE, const std::optional<double>& calibratedSE,
+                                   const CaptionSymbols& symbols)
+{
+    std::string text = withError(age, countsSE, symbols.plusMinus);
+    if (calibratedSE)
+        text += " (" + symbols.plusMinus + " " + formatMask(*calibratedSE, "0.0#") + " with " + symbols.calibration
+                + ")";
     return text;
 }
 
@@ -46,6 +58,13 @@ AgeSummary summarizeAges(const MeasuredData& sample, const Settings& settings, c
         const std::vector<TrackCounts> grains = countedGrains(sample);
         summary.central = centralAge(grains, equation, constants.LambdaD);
         summary.pooled = pooledAge(grains, equation, constants.LambdaD);
+        const auto calibration = calibrationError(sample, settings);
+        if (summary.central)
+            summary.central->seWithCalibration =
+                withCalibrationError(summary.central->t, summary.central->se, calibration, constants.LambdaD);
+        if (summary.pooled)
+            summary.pooled->seWithCalibration =
+                withCalibrationError(summary.pooled->t, summary.pooled->se, calibration, constants.LambdaD);
     }
     return summary;
 }
@@ -59,15 +78,15 @@ std::vector<double> measuredAges(const MeasuredData& sample)
     return ages;
 }
 
-AgeSummaryCaptions ageSummaryCaptions(const AgeSummary& summary, const std::string& plusMinus)
+AgeSummaryCaptions ageSummaryCaptions(const AgeSummary& summary, const CaptionSymbols& symbols)
 {
     AgeSummaryCaptions captions;
     if (const auto& central = summary.central) {
-        captions.centralAge = withError(central->t, central->se, plusMinus);
-        captions.dispersion = dispersionCaption(*central, plusMinus);
+        captions.centralAge = captionWithCalibration(central->t, central->se, central->seWithCalibration, symbols);
+        captions.dispersion = dispersionCaption(*central, symbols.plusMinus);
     }
     if (const auto& pooled = summary.pooled)
-        captions.pooledAge = withError(pooled->t, pooled->se, plusMinus);
+        captions.pooledAge = captionWithCalibration(pooled->t, pooled->se, pooled->seWithCalibration, symbols);
     return captions;
 }
 

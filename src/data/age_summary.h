@@ -32,7 +32,8 @@ struct AgeSummary {
 [[nodiscard]] std::vector<double> measuredAges(const MeasuredData& sample);
 
 // Captions for the "Central age:" / "Pooled age:" block, "" where the value is absent: ages as
-// "61.23 ± 4.5" (Ma, "0.0#"), the dispersion in percent as "23.4 ± 3.1 %" (only its value when
+// "61.23 ± 4.5" (Ma, "0.0#", counts only), followed by " (± 5.1 with ζ, ρD)" where the error with
+// the calibration's is known, the dispersion in percent as "23.4 ± 3.1 %" (only its value when
 // it has no error).
 struct AgeSummaryCaptions {
     std::string centralAge;
@@ -42,6 +43,13 @@ struct AgeSummaryCaptions {
     bool operator==(const AgeSummaryCaptions&) const = default;
 };
 
-[[nodiscard]] AgeSummaryCaptions ageSummaryCaptions(const AgeSummary& summary, const std::string& plusMinus = "±");
+// The symbols of the captions: the window's, or plain ASCII for text reports.
+struct CaptionSymbols {
+    std::string plusMinus = "±";
+    // Names the calibration in "(± 5.1 with ζ, ρD)".
+    std::string calibration = "ζ, ρD";
+};
+
+[[nodiscard]] AgeSummaryCaptions ageSummaryCaptions(const AgeSummary& summary, const CaptionSymbols& symbols = {});
 
 }  // namespace kelvara

@@ -131,7 +131,7 @@ std::optional<CentralAge> centralAge(std::span<const TrackCounts> grains, const 
     if (!std::isfinite(se))
         return std::nullopt;
     return CentralAge{eta, *age, se, estimate->dispersion, estimate->dispersionSE, dispersionInterval(grains),
-                      estimate->iterations, estimate->converged};
+                      estimate->iterations, estimate->converged, std::nullopt};
 }
 
 }  // namespace kelvara

@@ -61,9 +61,9 @@ struct DispersionInterval {
 };
 
 // The central age of a sample in Ma with its 1σ error, the dispersion with its error and its
-// profile-likelihood 95 % interval (fractions), and how the iteration ended. Errors come from the
-// track counts alone: the zeta and dosimeter calibration are common to every grain and are not
-// part of them.
+// profile-likelihood 95 % interval (fractions), and how the iteration ended. `se` comes from the
+// track counts alone: the zeta and dosimeter calibration are common to every grain, and
+// seWithCalibration adds them (absent where they are unknown).
 struct CentralAge {
     // The central share η of the estimate; its log-ratio ln(η / (1 - η)) centres the radial plot.
     double eta = 0;
@@ -74,6 +74,7 @@ struct CentralAge {
     std::optional<DispersionInterval> dispCI95;
     int iterations = 0;
     bool converged = false;
+    std::optional<double> seWithCalibration;
 };
 
 // The age of the central ratio η / (1 - η) with the sample's age equation; absent where the

@@ -133,12 +133,24 @@ TEST(AgeSummary, AnUncalibratedSampleHasNoAges)
 TEST(AgeSummary, CaptionsShowValueAndError)
 {
     AgeSummary summary;
-    summary.central = CentralAge{0.4, 61.234, 4.5, 0.2345, 0.031, DispersionInterval{0.18, 0.3}, 27, true};
-    summary.pooled = PooledAge{60.125, 1.204};
+    summary.central =
+        CentralAge{0.4, 61.234, 4.5, 0.2345, 0.031, DispersionInterval{0.18, 0.3}, 27, true, std::nullopt};
+    summary.pooled = PooledAge{60.125, 1.204, std::nullopt};
     EXPECT_EQ(ageSummaryCaptions(summary), (AgeSummaryCaptions{"61.23 ± 4.5", "23.45 ± 3.1 %", "60.13 ± 1.2"}));
     summary.central->dispSE.reset();
-    EXPECT_EQ(ageSummaryCaptions(summary, "+/-").dispersion, "23.45 %");
-    EXPECT_EQ(ageSummaryCaptions(summary, "+/-").centralAge, "61.23 +/- 4.5");
+    EXPECT_EQ(ageSummaryCaptions(summary, {"+/-", "zeta, RhoD"}).dispersion, "23.45 %");
+    EXPECT_EQ(ageSummaryCaptions(summary, {"+/-", "zeta, RhoD"}).centralAge, "61.23 +/- 4.5");
+}
+
+TEST(AgeSummary, CaptionsAppendTheErrorWithTheCalibrationWhereItIsKnown)
+{
+    AgeSummary summary;
+    summary.central = CentralAge{0.4, 61.234, 4.5, 0.2345, 0.031, DispersionInterval{0.18, 0.3}, 27, true, 5.123};
+    summary.pooled = PooledAge{60.125, 1.204, 3.456};
+    EXPECT_EQ(ageSummaryCaptions(summary).centralAge, "61.23 ± 4.5 (± 5.12 with ζ, ρD)");
+    EXPECT_EQ(ageSummaryCaptions(summary).pooledAge, "60.13 ± 1.2 (± 3.46 with ζ, ρD)");
+    EXPECT_EQ(ageSummaryCaptions(summary, {"+/-", "zeta, RhoD"}).pooledAge,
+              "60.13 +/- 1.2 (+/- 3.46 with zeta, RhoD)");
 }
 
 // Where the interval reaches down to no dispersion, its upper end replaces the symmetric error.
@@ -154,7 +166,7 @@ TEST(AgeSummary, DispersionCaptionGivesTheUpperBoundWhenTheIntervalStartsAtZero)
              Case{0.0123, 0.5, {0, 0.0871}, "1.23 % (95 % < 8.7 %)"},
              Case{0.2345, 0.031, {0.18, 0.3}, "23.45 ± 3.1 %"}}) {
         AgeSummary summary;
-        summary.central = CentralAge{0.4, 61.234, 4.5, c.disp, c.se, c.interval, 3, true};
+        summary.central = CentralAge{0.4, 61.234, 4.5, c.disp, c.se, c.interval, 3, true, std::nullopt};
         EXPECT_EQ(ageSummaryCaptions(summary).dispersion, c.caption);
     }
 }

@@ -61,7 +61,7 @@ TEST(RadialScale, TheSlopeOfAGrainReadsAsItsAge)
 
 CentralAge centralOf(double eta, double disp)
 {
-    return CentralAge{eta, ageOfRatio(eta / (1 - eta)), 2.5, disp, 0.05, std::nullopt, 12, true};
+    return CentralAge{eta, ageOfRatio(eta / (1 - eta)), 2.5, disp, 0.05, std::nullopt, 12, true, std::nullopt};
 }
 
 bool inside(const Surface& surface, double x, double y)
