@@ -118,11 +118,13 @@ LabelMap mainWindowLabels()
         {"lblDATkhi", label("", 2880, 5220, 1080)},
         {"lblELEVfile", label("", 1320, 5520, 2700)},
         {"lblDATfile", label("", 1320, 5760, 2700)},
-        // The central and pooled age of the measured sample, under the data column.
+        // The central and pooled age of the measured sample, under the data column: as wide as the
+        // histogram's age label (lblFTyoung2) and its title ("FT age [Ma]") leave them, for the
+        // error with the calibration's after the counts-only one.
         {"lblCentralTitle", label("Central age:", 1800, 6030, 1080, 240)},
         {"lblPooledTitle", label("Pooled age:", 1800, 6240, 1080, 240)},
-        {"lblDATcentral", label("", 2880, 6030, 1320, 240)},
-        {"lblDATpooled", label("", 2880, 6240, 1320, 240)},
+        {"lblDATcentral", label("", 2880, 6030, 1440, 240)},
+        {"lblDATpooled", label("", 2880, 6240, 2280, 240)},
     };
     labels["lblJustAge"].visible = false;
     labels["lblJustElev"].visible = false;

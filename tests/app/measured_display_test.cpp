@@ -124,9 +124,14 @@ TEST_F(MeasuredDisplayTest, CaptionsPutTheDispersionInBracketsAndBlankWhatIsAbse
     central.disp = 0.234;
     central.dispSE = 0.031;
     summary.central = central;
-    summary.pooled = PooledAge{58.9, 2.125};
+    summary.pooled = PooledAge{58.9, 2.125, std::nullopt};
     EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral, "61.23 \xC2\xB1 4.5 (23 %)");
     EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "58.9 \xC2\xB1 2.13");
+    summary.central->seWithCalibration = 5.06;
+    summary.pooled->seWithCalibration = 3.1;
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral,
+              "61.23 \xC2\xB1 4.5 (\xC2\xB1 5.06 with \xCE\xB6, \xCF\x81" "D) (23 %)");
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "58.9 \xC2\xB1 2.13 (\xC2\xB1 3.1 with \xCE\xB6, \xCF\x81" "D)");
 }
 
 TEST_F(MeasuredDisplayTest, TheRedBarsAreOffByDefaultAndFollowTheOptionsSwitch)
