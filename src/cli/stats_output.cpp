@@ -40,7 +40,8 @@ Json centralAgeJson(const std::optional<CentralAge>& central)
 {
     if (!central)
         return nullptr;
-    return {{"t", central->t}, {"se", central->se}, {"disp", central->disp}, {"disp_se", orNull(central->dispSE)},
+    return {{"t", central->t}, {"se", central->se}, {"se_with_calibration", orNull(central->seWithCalibration)},
+        {"disp", central->disp}, {"disp_se", orNull(central->dispSE)},
         {"disp_ci95", dispersionIntervalJson(central->dispCI95)}, {"iterations", central->iterations}};
 }
 
@@ -48,7 +49,7 @@ Json pooledAgeJson(const std::optional<PooledAge>& pooled)
 {
     if (!pooled)
         return nullptr;
-    return {{"t", pooled->t}, {"se", pooled->se}};
+    return {{"t", pooled->t}, {"se", pooled->se}, {"se_with_calibration", orNull(pooled->seWithCalibration)}};
 }
 
 std::string shown(const std::optional<double>& value, const char* mask)
@@ -64,7 +65,7 @@ std::string orDash(const std::string& caption)
 // The "Central age:" / "Pooled age:" block of the table.
 void printAgeSummary(const AgeSummary& ages, std::ostream& out)
 {
-    const AgeSummaryCaptions captions = ageSummaryCaptions(ages, "+/-");
+    const AgeSummaryCaptions captions = ageSummaryCaptions(ages, {"+/-", "zeta, RhoD"});
     out << std::left << std::setw(22) << "Central age:" << (ages.central ? captions.centralAge + " Ma" : "-") << "\n";
     out << std::setw(22) << "  dispersion" << orDash(captions.dispersion);
     if (ages.central)

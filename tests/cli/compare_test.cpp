@@ -1,6 +1,8 @@
 // kelvara-cli compare, and the central and pooled ages that kelvara-cli stats adds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cli_run.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -171,6 +173,29 @@ TEST(StatsCommand, ZeroTrackAndNoInducedTrackGrainsHaveTheirErrors)
     EXPECT_TRUE(json["grains"][2]["age_se"].is_null());
 }
 
+// pop-207.zir with the demo settings: zircon on CN_1, zeta 124.6 ± 3.1 from the settings,
+// irradiation 207 with ND 4850. An activation sample has no zeta and no dosimeter: null.
+TEST(StatsCommand, GivesTheErrorsWithTheCalibrationNextToTheCountsOnlyOnes)
+{
+    const auto json = cliJson("stats", demo("pop-207.zir"));
+    const double calibration2 = std::pow(3.1 / 124.6, 2) + 1 / 4850.0;
+    for (const char* key : {"central_age", "pooled_age"}) {
+        const auto& age = json[key];
+        // (1 - e^(-λt)) / λ with λ per Ma.
+        const double slope = -std::expm1(-1.55125e-4 * age["t"].get<double>()) / 1.55125e-4;
+        EXPECT_NEAR(age["se_with_calibration"].get<double>(),
+            std::sqrt(std::pow(age["se"].get<double>(), 2) + slope * slope * calibration2), 1e-9)
+            << key;
+    }
+    const auto activation = cliJson("stats", fixture("activation.min") + " --settings " + fixture("lab.set"));
+    for (const char* key : {"central_age", "pooled_age"}) {
+        ASSERT_TRUE(activation[key].is_object()) << key;
+        EXPECT_TRUE(activation[key]["se"].is_number()) << key;
+        EXPECT_TRUE(activation[key].contains("se_with_calibration")) << key;
+        EXPECT_TRUE(activation[key]["se_with_calibration"].is_null()) << key;
+    }
+}
+
 TEST(StatsCommand, ACompositeSampleHasNoCentralAge)
 {
     const auto json = cliJson("stats", fixture("composite.gra"));
@@ -184,13 +209,16 @@ TEST(StatsCommand, TheTableEndsWithTheCentralAndPooledAges)
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = cliJson("stats", demo("pop-207.zir"));
     const auto& central = json["central_age"];
+    const auto& pooled = json["pooled_age"];
     const std::string expected = "Central age:          " + formatMask(central["t"].get<double>(), "0.0#") + " +/- "
-        + formatMask(central["se"].get<double>(), "0.0#") + " Ma\n  dispersion          "
+        + formatMask(central["se"].get<double>(), "0.0#") + " (+/- "
+        + formatMask(central["se_with_calibration"].get<double>(), "0.0#")
+        + " with zeta, RhoD) Ma\n  dispersion          "
         + formatMask(100 * central["disp"].get<double>(), "0.0#") + " +/- "
         + formatMask(100 * central["disp_se"].get<double>(), "0.0#") + " % ("
         + std::to_string(central["iterations"].get<int>()) + " passes)\nPooled age:           "
-        + formatMask(json["pooled_age"]["t"].get<double>(), "0.0#") + " +/- "
-        + formatMask(json["pooled_age"]["se"].get<double>(), "0.0#") + " Ma\n";
+        + formatMask(pooled["t"].get<double>(), "0.0#") + " +/- " + formatMask(pooled["se"].get<double>(), "0.0#")
+        + " (+/- " + formatMask(pooled["se_with_calibration"].get<double>(), "0.0#") + " with zeta, RhoD) Ma\n";
     EXPECT_NE(run.out.find("P(chi^2) (%)          " + json["captions"]["lblDATkhi"].get<std::string>() + "\n" + expected),
               std::string::npos)
         << run.out;
