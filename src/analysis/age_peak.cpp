@@ -12,7 +12,7 @@ std::optional<AgePeak> agePeak(double logRatio, std::optional<double> logRatioSE
     const auto age = equation.age(std::exp(logRatio));
     if (!age)
         return std::nullopt;
-    AgePeak peak{*age, std::nullopt, proportion, proportionSE};
+    AgePeak peak{*age, std::nullopt, proportion, proportionSE, std::nullopt};
     if (logRatioSE)
         peak.ageSE = ageError(*age, *logRatioSE, LambdaD);
     return peak;
@@ -21,7 +21,15 @@ std::optional<AgePeak> agePeak(double logRatio, std::optional<double> logRatioSE
 AgePeak logAgePeak(double logAge, std::optional<double> logAgeSE, double proportion, std::optional<double> proportionSE)
 {
     const double age = std::exp(logAge);
-    return {age, logAgeSE ? std::optional<double>(age * *logAgeSE) : std::nullopt, proportion, proportionSE};
+    return {age, logAgeSE ? std::optional<double>(age * *logAgeSE) : std::nullopt, proportion, proportionSE,
+            std::nullopt};
+}
+
+AgePeak withCalibration(AgePeak peak, const std::optional<CalibrationError>& calibration, double LambdaD)
+{
+    peak.ageSEWithCalibration =
+        peak.ageSE ? withCalibrationError(peak.age, *peak.ageSE, calibration, LambdaD) : std::nullopt;
+    return peak;
 }
 
 }  // namespace kelvara

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/age_equation.h"
+#include "data/calibration_error.h"
 
 namespace kelvara {
 
@@ -13,6 +14,9 @@ struct AgePeak {
     std::optional<double> ageSE;
     double proportion = 0;
     std::optional<double> proportionSE;
+    // ageSE with the sample's zeta and RhoD errors added (withCalibration); absent where they are
+    // unknown or the fit gives no ageSE.
+    std::optional<double> ageSEWithCalibration;
 };
 
 // The peak of a group whose log ratio ln(Ns/Ni) was estimated with the given error: the age of
@@ -26,5 +30,9 @@ struct AgePeak {
 // Ma, its error e^logAge SE by the delta method.
 [[nodiscard]] AgePeak logAgePeak(double logAge, std::optional<double> logAgeSE, double proportion,
                                  std::optional<double> proportionSE);
+
+// The peak with ageSEWithCalibration set from its ageSE and the sample's calibration error.
+[[nodiscard]] AgePeak withCalibration(AgePeak peak, const std::optional<CalibrationError>& calibration,
+                                      double LambdaD);
 
 }  // namespace kelvara

@@ -36,7 +36,8 @@ Json optionalNumber(const std::optional<double>& value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-Json peaksJson(const SamplePeaks& fitted)
+// The peaks with their counts-only errors and, next to each, the error with the calibration's added.
+Json peaksJson(const SamplePeaks& fitted, const std::optional<CalibrationError>& calibration)
 {
     Json json;
     json["k"] = !fitted.minimumAge() ? Json(fitted.peaks.size())
@@ -47,9 +48,11 @@ Json peaksJson(const SamplePeaks& fitted)
     if (!fitted.minimumAge())
         json["bic_by_k"] = fitted.bicByK;
     json["peaks"] = Json::array();
-    for (const AgePeak& peak : fitted.peaks) {
-        Json entry{{"age", peak.age}, {"age_se", optionalNumber(peak.ageSE)}, {"proportion", peak.proportion},
-                   {"proportion_se", optionalNumber(peak.proportionSE)}};
+    for (const AgePeak& countsOnly : fitted.peaks) {
+        const AgePeak peak = withCalibration(countsOnly, calibration, AgeConstants{}.LambdaD);
+        Json entry{{"age", peak.age}, {"age_se", optionalNumber(peak.ageSE)},
+                   {"age_se_with_calibration", optionalNumber(peak.ageSEWithCalibration)},
+                   {"proportion", peak.proportion}, {"proportion_se", optionalNumber(peak.proportionSE)}};
         if (fitted.sigma)
             entry["sigma"] = *fitted.sigma;
         if (fitted.muAge)
@@ -83,15 +86,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "kelvara-cli peaks: " << fitted.error().reason << "\n";
         return kExitFailure;
     }
-    out << jsonLine(peaksJson(fitted.value())) << "\n";
+    out << jsonLine(peaksJson(fitted.value(), calibrationError(input->sample, input->settings))) << "\n";
     return kExitOk;
 }
 
 const CommandRegistration registration("peaks",
     "peaks FILE [--k 1..5|auto|min|min3|min4] [--kind cl|gra|ftz|ages] [--settings FILE.set]\n"
     "    Age peaks of the track counts, or of the ages with errors of an age table, as JSON: {k,\n"
-    "    log_likelihood, bic, bic_by_k, peaks: [{age, age_se, proportion, proportion_se}]}, peaks by age\n"
-    "    in Ma, errors 1 sigma (null where the fit gives none). --k N fits N components (binomial on the\n"
+    "    log_likelihood, bic, bic_by_k, peaks: [{age, age_se, age_se_with_calibration, proportion,\n"
+    "    proportion_se}]}, peaks by age in Ma, errors 1 sigma (null where the fit gives none). age_se is from\n"
+    "    the counts (or the ages' errors) alone; age_se_with_calibration adds the zeta's and RhoD's errors\n"
+    "    (null where they are unknown). --k N fits N components (binomial on the\n"
     "    counts, normal on the log ages); auto (the default) the k of lowest BIC. bic_by_k always lists\n"
     "    k = 1 to 5 (fewer for fewer grains). --k min (= min3) or min4 fits the minimum age model of 3 or 4\n"
     "    parameters: k is then \"min3\" or \"min4\", there is no bic_by_k, and the one peak (the minimum age)\n"

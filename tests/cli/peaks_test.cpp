@@ -48,7 +48,9 @@ TEST(PeaksCommand, FindsTheTwoPopulationsOfTheDemoSample)
     ASSERT_EQ(json["peaks"].size(), 2u);
     double proportions = 0;
     for (const auto& peak : json["peaks"]) {
-        EXPECT_EQ(keysOf(peak), (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se"}));
+        EXPECT_EQ(keysOf(peak), (std::vector<std::string>{"age", "age_se", "age_se_with_calibration", "proportion",
+                                    "proportion_se"}));
+        EXPECT_GT(peak["age_se_with_calibration"].get<double>(), peak["age_se"].get<double>());
         EXPECT_GT(peak["age_se"].get<double>(), 0);
         proportions += peak["proportion"].get<double>();
     }
@@ -73,8 +75,20 @@ TEST(PeaksCommand, OneComponentIsThePooledAge)
     const auto& peak = json["peaks"][0];
     EXPECT_NEAR(peak["age"].get<double>(), pooled["t"].get<double>(), 1e-9);
     EXPECT_NEAR(peak["age_se"].get<double>(), pooled["se"].get<double>(), 1e-9);
+    EXPECT_NEAR(peak["age_se_with_calibration"].get<double>(), pooled["se_with_calibration"].get<double>(), 1e-9);
     EXPECT_EQ(peak["proportion"], 1);
     EXPECT_EQ(peak["proportion_se"], 0);
+}
+
+// An activation sample has no zeta and no dosimeter: the counts-only error stands alone.
+TEST(PeaksCommand, WithoutAKnownCalibrationErrorTheCalibratedErrorIsNull)
+{
+    const std::string fixtures = std::string(KELVARA_FIXTURES) + "/data/";
+    const auto json = cliJson("peaks", fixtures + "activation.min --k 1 --settings " + fixtures + "lab.set");
+    ASSERT_EQ(json["peaks"].size(), 1u);
+    EXPECT_TRUE(json["peaks"][0]["age_se"].is_number());
+    EXPECT_TRUE(json["peaks"][0].contains("age_se_with_calibration"));
+    EXPECT_TRUE(json["peaks"][0]["age_se_with_calibration"].is_null());
 }
 
 TEST(PeaksCommand, MinimumAgeModelsGiveOnePeakWithSigmaAndMu)
@@ -84,12 +98,14 @@ TEST(PeaksCommand, MinimumAgeModelsGiveOnePeakWithSigmaAndMu)
     EXPECT_EQ(three["k"], "min3");
     ASSERT_EQ(three["peaks"].size(), 1u);
     EXPECT_EQ(keysOf(three["peaks"][0]),
-              (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se", "sigma"}));
+              (std::vector<std::string>{"age", "age_se", "age_se_with_calibration", "proportion", "proportion_se",
+                  "sigma"}));
     const auto four = orderedJson(kTwoPopulations + " --k min4");
     EXPECT_EQ(four["k"], "min4");
     ASSERT_EQ(four["peaks"].size(), 1u);
     const auto& peak = four["peaks"][0];
-    EXPECT_EQ(keysOf(peak), (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se", "sigma", "mu"}));
+    EXPECT_EQ(keysOf(peak), (std::vector<std::string>{"age", "age_se", "age_se_with_calibration", "proportion",
+                                "proportion_se", "sigma", "mu"}));
     EXPECT_GE(four["log_likelihood"].get<double>(), three["log_likelihood"].get<double>() - 1e-6);
     // The minimum age lies below the younger population's peak, the older grains' centre above it.
     const double youngPeak = cliJson("peaks", kTwoPopulations)["peaks"][0]["age"].get<double>();
