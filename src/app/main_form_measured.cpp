@@ -10,9 +10,16 @@ MeasuredAgeCaptions measuredAgeCaptions(const AgeSummary& summary)
 {
     const AgeSummaryCaptions captions = ageSummaryCaptions(summary);
     MeasuredAgeCaptions result;
-    // The dispersion in whole percent keeps the row short; kelvara-cli stats gives it with its error.
-    if (summary.central)
-        result.lblDATcentral = captions.centralAge + " (" + formatMask(100 * summary.central->disp, "0") + " %)";
+    // The central row is short, beside the histogram's age axis: it gives the counts-only error and
+    // the dispersion in whole percent; the comparison window and kelvara-cli stats give the error
+    // with the calibration's and the dispersion with its error. The pooled row has room for both.
+    if (summary.central) {
+        AgeSummary countsOnly;
+        countsOnly.central = summary.central;
+        countsOnly.central->seWithCalibration.reset();
+        result.lblDATcentral = ageSummaryCaptions(countsOnly).centralAge + " ("
+            + formatMask(100 * summary.central->disp, "0") + " %)";
+    }
     result.lblDATpooled = captions.pooledAge;
     return result;
 }

@@ -129,8 +129,8 @@ TEST_F(MeasuredDisplayTest, CaptionsPutTheDispersionInBracketsAndBlankWhatIsAbse
     EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "58.9 \xC2\xB1 2.13");
     summary.central->seWithCalibration = 5.06;
     summary.pooled->seWithCalibration = 3.1;
-    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral,
-              "61.23 \xC2\xB1 4.5 (\xC2\xB1 5.06 with \xCE\xB6, \xCF\x81" "D) (23 %)");
+    // The short central row keeps the counts-only error; the pooled row names the calibrated one.
+    EXPECT_EQ(measuredAgeCaptions(summary).lblDATcentral, "61.23 \xC2\xB1 4.5 (23 %)");
     EXPECT_EQ(measuredAgeCaptions(summary).lblDATpooled, "58.9 \xC2\xB1 2.13 (\xC2\xB1 3.1 with \xCE\xB6, \xCF\x81" "D)");
 }
 

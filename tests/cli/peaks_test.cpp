@@ -151,7 +151,9 @@ TEST(PeaksCommand, FindsTheTwoGroupsOfAnAgeTable)
     ASSERT_EQ(json["bic_by_k"].size(), 5u);
     EXPECT_EQ(json["bic"], json["bic_by_k"][1]);
     ASSERT_EQ(json["peaks"].size(), 2u);
-    EXPECT_EQ(keysOf(json["peaks"][0]), (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se"}));
+    EXPECT_EQ(keysOf(json["peaks"][0]), (std::vector<std::string>{"age", "age_se", "age_se_with_calibration",
+                                                                    "proportion", "proportion_se"}));
+    EXPECT_TRUE(json["peaks"][0]["age_se_with_calibration"].is_null()) << "an age table has no zeta or RhoD";
     EXPECT_NEAR(json["peaks"][0]["age"].get<double>(), 25, 2.5);
     EXPECT_NEAR(json["peaks"][1]["age"].get<double>(), 80, 8);
     EXPECT_NEAR(json["peaks"][0]["proportion"].get<double>(), 0.5, 0.01);
@@ -184,7 +186,8 @@ TEST(PeaksCommand, MinimumAgeModelsTakeAgeTables)
     EXPECT_EQ(three["k"], "min3");
     ASSERT_EQ(three["peaks"].size(), 1u);
     EXPECT_EQ(keysOf(three["peaks"][0]),
-              (std::vector<std::string>{"age", "age_se", "proportion", "proportion_se", "sigma"}));
+              (std::vector<std::string>{"age", "age_se", "age_se_with_calibration", "proportion", "proportion_se",
+                                        "sigma"}));
     EXPECT_NEAR(three["peaks"][0]["age"].get<double>(), 25, 2.5);
     const auto four = orderedJson(kAgeTable + " --k min4");
     ASSERT_EQ(four["peaks"].size(), 1u);
