@@ -65,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WorkspaceSnapshot, ACopySharesTheEnvelopeAndChangesApart)
 {
-    const Workspace original = withEnvelope();
-    Workspace snapshot = original;
-    EXPECT_EQ(snapshot.envelope(), original.envelope());
+    const Workspace kept = withEnvelope();
+    Workspace snapshot = kept;
+    EXPECT_EQ(snapshot.envelope(), kept.envelope());
     snapshot.applyElevationClick(500, 500);
     snapshot.degradeWorkingSet(Degradation{5, std::nullopt});
-    EXPECT_TRUE(original.envelope());
-    EXPECT_EQ(original.model.Nsel, 100);
+    EXPECT_TRUE(kept.envelope());
+    EXPECT_EQ(kept.model.Nsel, 100);
     EXPECT_EQ(snapshot.model.Nsel, 5);
 }
 
