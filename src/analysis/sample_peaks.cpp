@@ -35,6 +35,19 @@ Result<std::size_t> chosenFit(const Choice& choice, const PeakChoice& peakChoice
     return index;
 }
 
+// The peaks with their errors with the calibration's added; ages with errors have no calibration.
+std::vector<AgePeak> calibrated(std::vector<AgePeak> peaks, const CountData& data)
+{
+    for (AgePeak& peak : peaks)
+        peak = withCalibration(peak, data.calibration, data.LambdaD);
+    return peaks;
+}
+
+std::vector<AgePeak> calibrated(std::vector<AgePeak> peaks, const LogAges&)
+{
+    return peaks;
+}
+
 Result<SamplePeaks> mixtureOf(const CountData& data, const PeakChoice& choice)
 {
     const auto fits = chooseBinomialMixture(data.grains);
@@ -46,7 +59,7 @@ Result<SamplePeaks> mixtureOf(const CountData& data, const PeakChoice& choice)
     auto peaks = mixturePeaks(fits.value().fits[index.value()], data.equation, data.LambdaD);
     if (!peaks)
         return peaks.error();
-    return mixtureResult(fits.value().fits, index.value(), std::move(peaks.value()), choice);
+    return mixtureResult(fits.value().fits, index.value(), calibrated(std::move(peaks.value()), data), choice);
 }
 
 Result<SamplePeaks> mixtureOf(const LogAges& ages, const PeakChoice& choice)
@@ -93,7 +106,7 @@ Result<SamplePeaks> minimumAgeResult(const Data& data, const PeakChoice& choice)
         return age.error();
     SamplePeaks result;
     result.choice = choice;
-    result.peaks = {age.value().peak};
+    result.peaks = calibrated({age.value().peak}, data);
     result.logLikelihood = fit.value().logLikelihood;
     result.bic = fit.value().bic;
     result.sigma = age.value().sigma;
@@ -122,7 +135,8 @@ Result<PeakData> peakDataOf(const MeasuredData& sample, const Settings& settings
         return refused("peaks need a single sample: " + name + " is a composite of several");
     std::vector<TrackCounts> grains = countedGrains(sample);
     if (!grains.empty())
-        return PeakData{CountData{std::move(grains), AgeEquation(sample, settings, constants), constants.LambdaD}};
+        return PeakData{CountData{std::move(grains), AgeEquation(sample, settings, constants), constants.LambdaD,
+                                  calibrationError(sample, settings)}};
     if (!allAgesHaveErrors(sample))
         return refused("peaks need track counts: " + name + " has no grain with Ns + Ni > 0");
     auto ages = logAgesOf(agesWithErrors(sample, sample.DATageSE));

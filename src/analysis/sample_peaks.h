@@ -8,6 +8,7 @@
 #include "analysis/age_peak.h"
 #include "analysis/log_ages.h"
 #include "data/age_equation.h"
+#include "data/calibration_error.h"
 #include "data/central_age.h"
 #include "data/measured_data.h"
 #include "data/settings.h"
@@ -32,6 +33,8 @@ struct CountData {
     std::vector<TrackCounts> grains;
     AgeEquation equation;
     double LambdaD = 0;
+    // The zeta's and RhoD's relative errors, for each peak's error with the calibration's added.
+    std::optional<CalibrationError> calibration;
 };
 using PeakData = std::variant<CountData, LogAges>;
 
@@ -40,7 +43,8 @@ using PeakData = std::variant<CountData, LogAges>;
 [[nodiscard]] Result<PeakData> peakDataOf(const MeasuredData& sample, const Settings& settings,
                                           const AgeConstants& constants, const std::string& name);
 
-// The peaks a choice gives, youngest first, with the fit's log-likelihood and BIC.
+// The peaks a choice gives, youngest first (each with ageSEWithCalibration where the calibration's
+// errors are known), with the fit's log-likelihood and BIC.
 struct SamplePeaks {
     PeakChoice choice;
     std::vector<AgePeak> peaks;

@@ -52,10 +52,14 @@ std::string valueWithError(double value, const std::optional<double>& error, con
     return formatMask(value, mask) + (error ? " ± " + formatMask(*error, mask) : std::string());
 }
 
-// "24.37 ± 0.69 Ma, 61.5 ± 5.0 %", with σ and μ for the minimum age.
+// "24.37 ± 0.69 Ma (± 1.21 with ζ, ρD), 61.5 ± 5.0 %": the counting error, the error with the
+// calibration's where it is known, the share; σ and μ for the minimum age.
 std::string peakRow(const AgePeak& peak, const SamplePeaks& fitted)
 {
-    std::string row = valueWithError(peak.age, peak.ageSE, "0.00") + " Ma, "
+    std::string row = valueWithError(peak.age, peak.ageSE, "0.00") + " Ma"
+        + (peak.ageSEWithCalibration ? " (± " + formatMask(*peak.ageSEWithCalibration, "0.00") + " with ζ, ρD)"
+                                     : std::string())
+        + ", "
         + valueWithError(100 * peak.proportion, peak.proportionSE ? std::optional<double>(100 * *peak.proportionSE)
                                                                   : std::nullopt,
                          "0.0")

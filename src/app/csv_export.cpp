@@ -59,11 +59,13 @@ std::string measuredGrainsCsv(const MeasuredData& sample, const AgeSummary& ages
 
 std::string peaksCsv(const SamplePeaks& fitted)
 {
-    std::string table = std::string("peak,age,age_se,proportion,proportion_se,sigma,mu") + kLineEnd;
+    std::string table
+        = std::string("peak,age,age_se,age_se_with_calibration,proportion,proportion_se,sigma,mu") + kLineEnd;
     int number = 0;
     for (const AgePeak& peak : fitted.peaks)
-        table += row(++number, {plainText(peak.age), field(peak.ageSE), plainText(peak.proportion),
-                                field(peak.proportionSE), field(fitted.sigma), field(fitted.muAge)});
+        table += row(++number, {plainText(peak.age), field(peak.ageSE), field(peak.ageSEWithCalibration),
+                                plainText(peak.proportion), field(peak.proportionSE), field(fitted.sigma),
+                                field(fitted.muAge)});
     return table;
 }
 

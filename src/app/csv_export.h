@@ -25,7 +25,8 @@ namespace kelvara {
 // 1..Ngrain. A zero-track grain shows its count, 0.
 [[nodiscard]] std::string measuredGrainsCsv(const MeasuredData& sample, const AgeSummary& ages);
 
-// peak, age, age_se (Ma), proportion, proportion_se (fractions), and for the minimum age sigma
+// peak, age, age_se, age_se_with_calibration (Ma; the last empty where the zeta's and RhoD's
+// errors are unknown), proportion, proportion_se (fractions), and for the minimum age sigma
 // (log-ratio spread) and mu (Ma, 4 parameters): one row a peak, youngest first.
 [[nodiscard]] std::string peaksCsv(const SamplePeaks& peaks);
 

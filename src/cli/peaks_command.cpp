@@ -37,7 +37,7 @@ Json optionalNumber(const std::optional<double>& value)
 }
 
 // The peaks with their counts-only errors and, next to each, the error with the calibration's added.
-Json peaksJson(const SamplePeaks& fitted, const std::optional<CalibrationError>& calibration)
+Json peaksJson(const SamplePeaks& fitted)
 {
     Json json;
     json["k"] = !fitted.minimumAge() ? Json(fitted.peaks.size())
@@ -48,8 +48,7 @@ Json peaksJson(const SamplePeaks& fitted, const std::optional<CalibrationError>&
     if (!fitted.minimumAge())
         json["bic_by_k"] = fitted.bicByK;
     json["peaks"] = Json::array();
-    for (const AgePeak& countsOnly : fitted.peaks) {
-        const AgePeak peak = withCalibration(countsOnly, calibration, AgeConstants{}.LambdaD);
+    for (const AgePeak& peak : fitted.peaks) {
         Json entry{{"age", peak.age}, {"age_se", optionalNumber(peak.ageSE)},
                    {"age_se_with_calibration", optionalNumber(peak.ageSEWithCalibration)},
                    {"proportion", peak.proportion}, {"proportion_se", optionalNumber(peak.proportionSE)}};
@@ -86,7 +85,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "kelvara-cli peaks: " << fitted.error().reason << "\n";
         return kExitFailure;
     }
-    out << jsonLine(peaksJson(fitted.value(), calibrationError(input->sample, input->settings))) << "\n";
+    out << jsonLine(peaksJson(fitted.value())) << "\n";
     return kExitOk;
 }
 

@@ -9,8 +9,8 @@
 namespace kelvara {
 
 // The size of the density picture in twips.
-inline constexpr double kDensityPlotWidth = 6480;
-inline constexpr double kDensityPlotHeight = 4320;
+inline constexpr double kDensityPlotWidth = 5400;
+inline constexpr double kDensityPlotHeight = 3600;
 
 // One density curve: ages in Ma (ascending) and the density per Ma there.
 struct DensityCurve {

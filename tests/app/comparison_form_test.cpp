@@ -182,6 +182,9 @@ TEST_F(ComparisonTest, FitsPeaksToTheCountsAndShowsThemInTheTableAndOnTheRadialP
         return count;
     };
     EXPECT_EQ(greenLines(), static_cast<int>(byBic));
+    // The demo sample's zeta and RhoD errors are known: each row gives both errors.
+    EXPECT_NE(comparison.caption("lblPeak1").find(" Ma (± "), std::string::npos) << comparison.caption("lblPeak1");
+    EXPECT_NE(comparison.caption("lblPeak1").find(" with ζ, ρD), "), std::string::npos);
 
     const struct {
         const char* caption;

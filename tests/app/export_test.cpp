@@ -180,7 +180,7 @@ TEST_F(ExportTest, SavesThePeaksOfTheComparisonTable)
     ASSERT_TRUE(peaks);
     const std::string table = contentOf(path);
     EXPECT_EQ(table, peaksCsv(*peaks));
-    EXPECT_EQ(table.substr(0, table.find("\r\n")), "peak,age,age_se,proportion,proportion_se,sigma,mu");
+    EXPECT_EQ(table.substr(0, table.find("\r\n")), "peak,age,age_se,age_se_with_calibration,proportion,proportion_se,sigma,mu");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(peaks->peaks.size() + 1));
 
     // A composite sample has no peaks: a message instead of a file.

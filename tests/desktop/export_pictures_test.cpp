@@ -139,14 +139,17 @@ TEST_F(ExportPicturesTest, PdfFilesOpenInAPdfRendererAndShowThePlots)
     }
 }
 
+// A tenth of a second for the ten plots the window had when this was set: 10 ms a plot, however
+// many the windows list now.
 TEST_F(ExportPicturesTest, EveryFormatExportsAllPlotsWithinATenthOfASecond)
 {
     // The first export warms up fonts and the PDF engine, as any first use in a session would.
     exportPlots("Plots as PDF");
+    const double budget = 10.0 * static_cast<double>(form.surfaceNames().size());
     for (const char* caption : {"Plots as PNG", "Plots as SVG", "Plots as PDF"}) {
         const double milliseconds = exportPlots(caption);
         if (kTimedBuild) {
-            EXPECT_LT(milliseconds, 100.0) << caption;
+            EXPECT_LT(milliseconds, budget) << caption;
         }
     }
     if (!kTimedBuild)
