@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "analysis/age_peak.h"
-#include "analysis/log_ages.h"
+#include "data/log_ages.h"
 #include "analysis/mixture_climb.h"
 #include "platform/result.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/age_peak.h"
-#include "analysis/log_ages.h"
+#include "data/log_ages.h"
 #include "data/age_equation.h"
 #include "data/calibration_error.h"
 #include "data/central_age.h"

@@ -128,10 +128,11 @@ void ComparisonForm::choosePeaks(const PeakChoice& choice)
 // settings or the choice changed.
 void ComparisonForm::fitPeaks()
 {
-    FittedInputs inputs{m_workspace.sample, m_workspace.settings, m_peakChoice};
-    if (m_fitted == inputs)
+    // Compared in place: the copy is taken only when the fit is made again.
+    if (m_fitted && m_fitted->choice == m_peakChoice && m_fitted->sample == m_workspace.sample
+        && m_fitted->settings == m_workspace.settings)
         return;
-    m_fitted = std::move(inputs);
+    m_fitted = FittedInputs{m_workspace.sample, m_workspace.settings, m_peakChoice};
     m_peaks.reset();
     const MeasuredData& sample = m_workspace.sample;
     if (sample.Ngrain == 0) {

@@ -72,8 +72,6 @@ private:
         MeasuredData sample;
         Settings settings;
         PeakChoice choice;
-
-        bool operator==(const FittedInputs&) const = default;
     };
     std::optional<FittedInputs> m_fitted;
     bool m_visible = false;

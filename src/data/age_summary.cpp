@@ -48,7 +48,7 @@ AgeSummary summarizeAges(const MeasuredData& sample, const Settings& settings, c
     if (sample.SampleKind == kAgeTableSample) {
         summary.ageSE = sample.DATageSE;
         const AgesWithErrors grains = agesWithErrors(sample, sample.DATageSE);
-        summary.central = centralAgeOfAges(grains.ages, grains.errors);
+        summary.central = centralAgeOfAges(grains);
         return summary;
     }
     for (int grain = 1; grain <= sample.Ngrain; ++grain)

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "data/log_ages.h"
+
 namespace kelvara {
 namespace {
 
 constexpr double kStartDispersion = 0.6;
-
-struct LogAges {
-    std::vector<double> z;
-    std::vector<double> variance;  // s²
-};
 
 // The sums of one pass at (μ, σ): Σw, Σw²(z − μ)², Σwz and Σw².
 struct PassSums {
@@ -25,7 +22,7 @@ PassSums passSums(const LogAges& grains, double mu, double sigma)
 {
     PassSums sums;
     for (std::size_t grain = 0; grain < grains.z.size(); ++grain) {
-        const double w = 1 / (grains.variance[grain] + sigma * sigma);
+        const double w = 1 / (grains.se[grain] * grains.se[grain] + sigma * sigma);
         const double deviation = grains.z[grain] - mu;
         sums.weights += w;
         sums.squares += w * w * deviation * deviation;
@@ -37,18 +34,12 @@ PassSums passSums(const LogAges& grains, double mu, double sigma)
 
 }  // namespace
 
-std::optional<CentralAge> centralAgeOfAges(std::span<const double> ages, std::span<const double> errors)
+std::optional<CentralAge> centralAgeOfAges(const AgesWithErrors& ages)
 {
-    if (ages.empty() || ages.size() != errors.size())
+    const auto logAges = logAgesOf(ages);
+    if (!logAges)
         return std::nullopt;
-    LogAges grains;
-    for (std::size_t grain = 0; grain < ages.size(); ++grain) {
-        if (!(ages[grain] > 0) || !(errors[grain] > 0))
-            return std::nullopt;
-        grains.z.push_back(std::log(ages[grain]));
-        const double relative = errors[grain] / ages[grain];
-        grains.variance.push_back(relative * relative);
-    }
+    const LogAges& grains = logAges.value();
 
     CentralAge central;
     PassSums fixed = passSums(grains, 0, 0);

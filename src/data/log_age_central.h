@@ -1,9 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <span>
 
 #include "data/central_age.h"
+#include "data/grain_age_errors.h"
 
 namespace kelvara {
 
@@ -13,7 +13,7 @@ namespace kelvara {
 //     μ ← Σwz / Σw,   σ ← σ √(Σw²(z − μ)² / Σw),
 // σ = 0 when the ages spread no more than their errors. The age is e^μ with error e^μ / √Σw;
 // se(σ) = 1 / (σ √(2 Σw²)). η stays 0 and there is no profile interval: both need counts.
-// Absent without ages or where an age or error is not above 0.
-[[nodiscard]] std::optional<CentralAge> centralAgeOfAges(std::span<const double> ages, std::span<const double> errors);
+// Absent where logAgesOf refuses the ages (none, or one or an error not a number above 0).
+[[nodiscard]] std::optional<CentralAge> centralAgeOfAges(const AgesWithErrors& ages);
 
 }  // namespace kelvara

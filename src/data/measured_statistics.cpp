@@ -143,7 +143,7 @@ MeasuredStatistics STATnumbersDAT(const MeasuredData& sample, const AgeEquation&
         statistics.MeasMean = meanAge(sample, statistics.nAged);
         computeMoments(sample, statistics);
         const AgesWithErrors grains = agesWithErrors(sample, sample.DATageSE);
-        if (const auto central = centralAgeOfAges(grains.ages, grains.errors))
+        if (const auto central = centralAgeOfAges(grains))
             statistics.MeasDisp = central->disp;
         statistics.drawMeasuredPoint = statistics.MeasSkew && statistics.MeasKurt;
     } else if (statistics.computed) {

@@ -62,7 +62,7 @@ TEST(CentralAgeOfAges, MaximisesTheLikelihoodOfTheLogAges)
             z.push_back(std::log(ages.back()));
             s2.push_back(s * s);
         }
-        const auto central = centralAgeOfAges(ages, errors);
+        const auto central = centralAgeOfAges({ages, errors});
         ASSERT_TRUE(central);
         const double sigma = maximisingSigma(z, s2);
         double mu = 0;
@@ -80,7 +80,7 @@ TEST(CentralAgeOfAges, AgesWithinTheirErrorsHaveNoDispersion)
     // ages and the error t · s / √n.
     const std::vector<double> ages{99, 100, 101, 100.5};
     const std::vector<double> errors{9.9, 10, 10.1, 10.05};
-    const auto central = centralAgeOfAges(ages, errors);
+    const auto central = centralAgeOfAges({ages, errors});
     ASSERT_TRUE(central);
     EXPECT_EQ(central->disp, 0);
     EXPECT_FALSE(central->dispSE);
@@ -93,10 +93,10 @@ TEST(CentralAgeOfAges, AgesWithinTheirErrorsHaveNoDispersion)
 
 TEST(CentralAgeOfAges, RefusesWhatHasNoLog)
 {
-    EXPECT_FALSE(centralAgeOfAges(std::vector<double>{}, std::vector<double>{}));
-    EXPECT_FALSE(centralAgeOfAges(std::vector<double>{10, 0}, std::vector<double>{1, 1}));
-    EXPECT_FALSE(centralAgeOfAges(std::vector<double>{10, 20}, std::vector<double>{1, 0}));
-    EXPECT_FALSE(centralAgeOfAges(std::vector<double>{10, 20}, std::vector<double>{1}));
+    EXPECT_FALSE(centralAgeOfAges({{}, {}}));
+    EXPECT_FALSE(centralAgeOfAges({{10, 0}, {1, 1}}));
+    EXPECT_FALSE(centralAgeOfAges({{10, 20}, {1, 0}}));
+    EXPECT_FALSE(centralAgeOfAges({{10, 20}, {1}}));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ struct LogAges {
     std::vector<double> se;
 };
 
-// Refused without an age, or where an age or an error is not a finite number above 0.
+// Refused without an age, with fewer or more errors than ages, or where an age or an error is not
+// a finite number above 0.
 [[nodiscard]] Result<LogAges> logAgesOf(const AgesWithErrors& ages);
 
 }  // namespace kelvara

@@ -1,4 +1,4 @@
-#include "analysis/log_ages.h"
+#include "data/log_ages.h"
 
 #include <cmath>
 #include <string>
@@ -9,6 +9,8 @@ Result<LogAges> logAgesOf(const AgesWithErrors& ages)
 {
     if (ages.ages.empty())
         return LoadError{"", 0, "no grain has an age with an error"};
+    if (ages.errors.size() != ages.ages.size())
+        return LoadError{"", 0, "every age needs its error"};
     LogAges logAges;
     for (std::size_t i = 0; i < ages.ages.size(); ++i) {
         const double age = ages.ages[i];
