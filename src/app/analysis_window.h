@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plots/figure.h"
 #include "plots/surface.h"
 
 namespace kelvara {
@@ -31,8 +32,10 @@ public:
     // (exports, replay dumps).
     virtual void refresh() {}
 
-    // Its plots, for File ▸ Export and the replay dumps, in a fixed order.
+    // Its plots, for the replay dumps, in a fixed order.
     [[nodiscard]] virtual std::vector<const Surface*> surfaces() const = 0;
+    // Its plots as figures for File ▸ Export, in the same order.
+    [[nodiscard]] virtual std::vector<Figure> figures() const = 0;
     // Its state in a replay dump.
     [[nodiscard]] virtual nlohmann::json dump() const = 0;
 };

@@ -206,4 +206,9 @@ void ComparisonForm::update()
     m_current = true;
 }
 
+std::vector<Figure> ComparisonForm::figures() const
+{
+    return {titledFigure(radial, "Radial plot"), titledFigure(cdf, "Cumulative age distributions")};
+}
+
 }  // namespace kelvara

@@ -35,6 +35,7 @@ public:
     // sample (whose ages CALCnumbersDAT has computed) when a change has left them behind.
     void refresh() override;
     [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&radial, &cdf}; }
+    [[nodiscard]] std::vector<Figure> figures() const override;
     [[nodiscard]] nlohmann::json dump() const override;
 
     // False until the first refresh and after each change of the workspace.

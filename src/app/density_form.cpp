@@ -151,4 +151,9 @@ nlohmann::json DensityForm::dump() const
             {"lblDensityStatus", m_status}};
 }
 
+std::vector<Figure> DensityForm::figures() const
+{
+    return {titledFigure(m_surface, "Age density")};
+}
+
 }  // namespace kelvara

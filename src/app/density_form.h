@@ -46,6 +46,7 @@ public:
     void workspaceChanged() override;
     void refresh() override;
     [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&m_surface}; }
+    [[nodiscard]] std::vector<Figure> figures() const override;
     [[nodiscard]] nlohmann::json dump() const override;
 
     [[nodiscard]] const DensityChoices& choices() const { return m_choices; }

@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/main_figures.h"
 #include "app/track_count_actions.h"
 #include "app/envelope_controls.h"
 #include "platform/numbers.h"
@@ -41,6 +42,15 @@ std::vector<std::string> MainForm::surfaceNames() const
         for (const Surface* surface : window->surfaces())
             names.push_back(surface->name());
     return names;
+}
+
+std::vector<Figure> MainForm::figures() const
+{
+    std::vector<Figure> all = mainFigures(workspace, plots);
+    for (const auto& window : windows.all())
+        for (Figure& figure : window->figures())
+            all.push_back(std::move(figure));
+    return all;
 }
 
 std::optional<std::string> MainForm::bandError() const

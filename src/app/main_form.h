@@ -116,6 +116,9 @@ public:
 
     [[nodiscard]] const Surface* surface(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> surfaceNames() const;
+    // Every plot as a figure for File ▸ Export: the main window's four, then each analysis
+    // window's.
+    [[nodiscard]] std::vector<Figure> figures() const;
     [[nodiscard]] std::string caption(const std::string& label) const;
 
     Workspace& workspace;
@@ -206,6 +209,9 @@ private:
     void exportMeasuredGrains();
     void exportPeaks();
     void exportPlots(const std::string& extension);
+    void exportCombinedFigure();
+    // Writes the figure in the format of the path's extension; false after showing why it failed.
+    [[nodiscard]] bool writeFigure(const Figure& figure, const std::string& path);
     void exportTable(const std::string& table, const std::string& suggestedName);
     // The extra-Poissonian error "Add error" asks for; nothing while it is cleared.
     [[nodiscard]] std::optional<std::string> bandError() const;

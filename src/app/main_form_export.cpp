@@ -1,8 +1,11 @@
 // File > Export: the plots as picture files and the samples as tables.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "app/comparison_form.h"
 #include "app/csv_export.h"
+#include "app/main_figures.h"
 #include "app/main_form.h"
 #include "data/load_messages.h"
 #include "platform/paths.h"
@@ -13,6 +16,19 @@ namespace kelvara {
 namespace {
 
 const char* const kCsvFilter = "All Files (*.*)|*.*|Comma Delimited Files (*.csv)|*.csv";
+const char* const kFigureFilter = "PNG Images (*.png)|*.png|SVG Images (*.svg)|*.svg|PDF Documents (*.pdf)|*.pdf";
+
+// "png", "svg" or "pdf" from a picture file's extension, in any case; nothing for another one.
+std::optional<std::string> pictureFormatOf(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* format : {"png", "svg", "pdf"})
+        if (extension == std::string(".") + format)
+            return format;
+    return std::nullopt;
+}
 
 // The measured sample's table is proposed under the sample's own name.
 std::string measuredTableName(const std::string& fileTitle)
@@ -41,7 +57,7 @@ void MainForm::exportPeaks()
     exportTable(peaksCsv(*comparison.peaks()), "peaks.csv");
 }
 
-// Every plot the window lists, as "<name>.<extension>" in a chosen folder. Each file is written
+// Every plot as a figure, "<figure name>.<extension>" in a chosen folder. Each file is written
 // whole or not at all; the first one that fails stops the export with the save-error message.
 void MainForm::exportPlots(const std::string& extension)
 {
@@ -49,19 +65,36 @@ void MainForm::exportPlots(const std::string& extension)
     if (folder.empty())
         return;
     windows.refresh();
-    for (const std::string& name : surfaceNames()) {
-        const Surface& plot = *surface(name);
-        std::optional<std::string> picture;
-        if (extension == "svg")
-            picture = svgDocument(plot);
-        else if (pictureRenderer)
-            picture = pictureRenderer->render(plot, extension == "png" ? PictureFormat::Png : PictureFormat::Pdf);
-        const std::string path = joinPath(folder, name + "." + extension);
-        if (!picture || writeTextFile(path, *picture)) {
-            host.showMessage(saveErrorMessage(path));
+    for (const Figure& figure : figures())
+        if (!writeFigure(figure, joinPath(folder, figure.name + "." + extension)))
             return;
-        }
+}
+
+// The main window's four plots in one figure; the file's extension (.png, .svg or .pdf) says
+// the format, and a name without one of them becomes a PNG file.
+void MainForm::exportCombinedFigure()
+{
+    std::string path = host.saveFile({kFigureFilter, 1, dataFolder(), FileDialogKind::Save, "main-plots.png"});
+    if (path.empty())
+        return;
+    if (!pictureFormatOf(path))
+        path += ".png";
+    static_cast<void>(writeFigure(combinedMainFigure(workspace, plots), path));
+}
+
+bool MainForm::writeFigure(const Figure& figure, const std::string& path)
+{
+    std::optional<std::string> picture;
+    const std::optional<std::string> extension = pictureFormatOf(path);
+    if (extension == "svg")
+        picture = svgDocument(figure);
+    else if (pictureRenderer)
+        picture = pictureRenderer->render(figure, extension == "pdf" ? PictureFormat::Pdf : PictureFormat::Png);
+    if (!picture || writeTextFile(path, *picture)) {
+        host.showMessage(saveErrorMessage(path));
+        return false;
     }
+    return true;
 }
 
 void MainForm::exportTable(const std::string& table, const std::string& suggestedName)

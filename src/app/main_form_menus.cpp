@@ -61,6 +61,7 @@ void MainForm::runCommand(const MenuChoice& choice)
         {"export-png", [](MainForm& form, int) { form.exportPlots("png"); }},
         {"export-svg", [](MainForm& form, int) { form.exportPlots("svg"); }},
         {"export-pdf", [](MainForm& form, int) { form.exportPlots("pdf"); }},
+        {"export-figure", [](MainForm& form, int) { form.exportCombinedFigure(); }},
         {"export-synthetic",
          [](MainForm& form, int) { form.exportTable(syntheticSampleCsv(form.workspace.model), "synthetic-sample.csv"); }},
         {"export-working-set",

@@ -4,10 +4,10 @@
 
 namespace kelvara {
 
-std::optional<std::string> SvgPictureRenderer::render(const Surface& surface, PictureFormat format)
+std::optional<std::string> SvgPictureRenderer::render(const Figure& figure, PictureFormat format)
 {
-    requests.push_back({surface.name(), format});
-    return svgDocument(surface);
+    requests.push_back({figure.name, format});
+    return svgDocument(figure);
 }
 
 }  // namespace kelvara

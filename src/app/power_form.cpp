@@ -144,4 +144,9 @@ nlohmann::json PowerForm::dump() const
             {"lblPowerOutcome", m_outcome}};
 }
 
+std::vector<Figure> PowerForm::figures() const
+{
+    return {titledFigure(m_surface, "Power of the two-sample Kolmogorov–Smirnov test")};
+}
+
 }  // namespace kelvara

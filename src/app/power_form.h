@@ -28,6 +28,7 @@ public:
     void close() override { m_visible = false; }
     [[nodiscard]] bool visible() const override { return m_visible; }
     [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&m_surface}; }
+    [[nodiscard]] std::vector<Figure> figures() const override;
     [[nodiscard]] nlohmann::json dump() const override;
 
     // The second sample: the measured sample, or a scenario file chosen in the open dialog. A file

@@ -20,22 +20,25 @@ constexpr int kPdfResolution = 1440;
 // Qt maps this to zlib level 1: files about as small as the default level's, in less time.
 constexpr int kPngQuality = 89;
 
-// The plot on its background with the grey frame the window draws around it.
-void paintFramed(QPainter& painter, const Surface& surface, const QRectF& target, double framePixels)
+// The figure's panels on a white page, each clipped to its rectangle; a panel's background shows
+// where it is not white. `scale` is device units per twip.
+void paintFigure(QPainter& painter, const Figure& figure, double scale)
 {
-    painter.fillRect(target, QColor::fromRgb(surface.backColor()));
-    paintSurface(painter, surface, target);
-    painter.setPen(QPen(QColor(128, 128, 128), framePixels));
-    painter.setBrush(Qt::NoBrush);
-    const double inset = framePixels / 2;
-    painter.drawRect(target.adjusted(inset, inset, -inset, -inset));
+    painter.fillRect(QRectF(0, 0, figure.width * scale, figure.height * scale), Qt::white);
+    for (const FigurePanel& panel : figure.panels) {
+        const Surface& surface = panel.surface;
+        const QRectF target(panel.left * scale, panel.top * scale, surface.width() * scale, surface.height() * scale);
+        if (surface.backColor() != colors::kWhite)
+            painter.fillRect(target, QColor::fromRgb(surface.backColor()));
+        paintSurface(painter, surface, target);
+    }
 }
 
-std::optional<std::string> pngOf(const Surface& surface)
+std::optional<std::string> pngOf(const Figure& figure)
 {
     const double scale = kPngDotsPerInch / kTwipsPerInch;
-    QImage image(static_cast<int>(std::lround(surface.width() * scale)),
-                 static_cast<int>(std::lround(surface.height() * scale)), QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::lround(figure.width * scale)), static_cast<int>(std::lround(figure.height * scale)),
+                 QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
     const double dotsPerMetre = kPngDotsPerInch / 0.0254;
@@ -43,12 +46,12 @@ std::optional<std::string> pngOf(const Surface& surface)
     image.setDotsPerMeterY(static_cast<int>(std::lround(dotsPerMetre)));
     {
         QPainter painter(&image);
-        paintFramed(painter, surface, QRectF(image.rect()), 1);
+        paintFigure(painter, figure, scale);
     }
     return pngBytes(image);
 }
 
-std::optional<std::string> pdfOf(const Surface& surface)
+std::optional<std::string> pdfOf(const Figure& figure)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -57,15 +60,15 @@ std::optional<std::string> pdfOf(const Surface& surface)
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Kelvara"));
-        writer.setTitle(QString::fromStdString(surface.name()));
+        writer.setTitle(QString::fromStdString(figure.name));
         writer.setResolution(kPdfResolution);
-        writer.setPageSize(QPageSize(QSizeF(surface.width() / kTwipsPerPoint, surface.height() / kTwipsPerPoint),
+        writer.setPageSize(QPageSize(QSizeF(figure.width / kTwipsPerPoint, figure.height / kTwipsPerPoint),
                                      QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
             return std::nullopt;
-        paintFramed(painter, surface, QRectF(0, 0, surface.width(), surface.height()), 15);
+        paintFigure(painter, figure, 1);
         painter.end();
     }
     return bytes.toStdString();
@@ -82,9 +85,9 @@ std::optional<std::string> pngBytes(const QImage& image)
     return bytes.toStdString();
 }
 
-std::optional<std::string> QtPictureRenderer::render(const Surface& surface, PictureFormat format)
+std::optional<std::string> QtPictureRenderer::render(const Figure& figure, PictureFormat format)
 {
-    return format == PictureFormat::Png ? pngOf(surface) : pdfOf(surface);
+    return format == PictureFormat::Png ? pngOf(figure) : pdfOf(figure);
 }
 
 }  // namespace kelvara

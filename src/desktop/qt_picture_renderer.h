@@ -6,13 +6,13 @@ class QImage;
 
 namespace kelvara {
 
-// PNG and PDF files of a plot, painted from its display list as the window paints it: PNG at
+// PNG and PDF files of a figure, painted from its display lists as the window paints them: PNG at
 // kPngDotsPerInch, twice the density of the screen reference (7.5 twips per pixel), sharp on
 // high-density screens and in documents while all plots still export within a tenth of a second;
-// PDF as vectors on a page of the plot's size, for print.
+// PDF as vectors on a page of the figure's size, for print.
 class QtPictureRenderer : public PictureRenderer {
 public:
-    [[nodiscard]] std::optional<std::string> render(const Surface& surface, PictureFormat format) override;
+    [[nodiscard]] std::optional<std::string> render(const Figure& figure, PictureFormat format) override;
 };
 
 inline constexpr int kPngDotsPerInch = 192;

@@ -107,22 +107,55 @@ private:
     std::string m_body;
 };
 
-}  // namespace
-
-std::string svgDocument(const Surface& surface)
+std::string svgBody(const Surface& surface)
 {
     SvgBuilder builder(surface);
     for (const DrawOp& operation : surface.operations())
         std::visit(builder, operation);
-    const std::string width = number(surface.width());
-    const std::string height = number(surface.height());
+    return builder.body();
+}
+
+// The opening of a document of width × height twips.
+std::string svgStart(double width, double height, const std::string& title)
+{
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-        + number(surface.width() / kTwipsPerPixel) + "\" height=\"" + number(surface.height() / kTwipsPerPixel)
-        + "\" viewBox=\"0 0 " + width + " " + height + "\" font-family=\"DejaVu Sans, sans-serif\">\n"
-        + "<title>" + escaped(surface.name()) + "</title>\n" + "<rect width=\"" + width + "\" height=\"" + height
-        + "\" fill=\"" + colorText(surface.backColor()) + "\" stroke=\"#808080\" stroke-width=\"" + number(kTwipsPerPixel)
-        + "\"/>\n" + builder.body() + "</svg>\n";
+        + number(width / kTwipsPerPixel) + "\" height=\"" + number(height / kTwipsPerPixel) + "\" viewBox=\"0 0 "
+        + number(width) + " " + number(height) + "\" font-family=\"DejaVu Sans, sans-serif\">\n" + "<title>"
+        + escaped(title) + "</title>\n";
+}
+
+std::string filledRect(double width, double height, Rgb color)
+{
+    return "<rect width=\"" + number(width) + "\" height=\"" + number(height) + "\" fill=\"" + colorText(color)
+        + "\"";
+}
+
+}  // namespace
+
+std::string svgDocument(const Surface& surface)
+{
+    return svgStart(surface.width(), surface.height(), surface.name())
+        + filledRect(surface.width(), surface.height(), surface.backColor()) + " stroke=\"#808080\" stroke-width=\""
+        + number(kTwipsPerPixel) + "\"/>\n" + svgBody(surface) + "</svg>\n";
+}
+
+std::string svgDocument(const Figure& figure)
+{
+    std::string document = svgStart(figure.width, figure.height, figure.name)
+        + filledRect(figure.width, figure.height, colors::kWhite) + "/>\n";
+    for (std::size_t i = 0; i < figure.panels.size(); ++i) {
+        const Surface& surface = figure.panels[i].surface;
+        // A group moved to the panel's place and clipped to its rectangle (in the group's own units).
+        const std::string clip = "panel" + std::to_string(i + 1);
+        document += "<clipPath id=\"" + clip + "\"><rect width=\"" + number(surface.width()) + "\" height=\""
+            + number(surface.height()) + "\"/></clipPath>\n<g transform=\"translate(" + number(figure.panels[i].left) + " "
+            + number(figure.panels[i].top) + ")\" clip-path=\"url(#" + clip + ")\">\n";
+        if (surface.backColor() != colors::kWhite)
+            document += filledRect(surface.width(), surface.height(), surface.backColor()) + "/>\n";
+        document += svgBody(surface) + "</g>\n";
+    }
+    return document + "</svg>\n";
 }
 
 Result<std::vector<std::string>> writeSvgFiles(std::span<const Surface* const> surfaces, const std::string& folder)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/result.h"
+#include "plots/figure.h"
 #include "plots/surface.h"
 
 namespace kelvara {
@@ -13,6 +14,10 @@ namespace kelvara {
 // (the surface's vertical scale applied to each operation), the document is as many pixels wide
 // and high as the picture at 15 twips per pixel, and pen widths are pixels at that density.
 [[nodiscard]] std::string svgDocument(const Surface& surface);
+
+// A figure as a standalone SVG document in the same units, each panel a group moved to its place
+// and clipped to its rectangle.
+[[nodiscard]] std::string svgDocument(const Figure& figure);
 
 // Writes each surface as "<name>.svg" into an existing folder with writeTextFile
 // (platform/text_output.h); gives the paths written, or the first file that could not be written.

@@ -106,8 +106,10 @@ TEST_F(ComparisonRefreshTest, ExportingPlotsWritesTheCurrentComparison)
     continueReplay("dialog \"" + folder.string() + "\"\nmenu File Export \"Plots as SVG\"\n");
     expectCurrent();
     const ComparisonForm fresh = freshComparison(m_session->form);
-    EXPECT_EQ(cli_testing::contentOf(folder / "radial.svg"), svgDocument(fresh.radial));
-    EXPECT_EQ(cli_testing::contentOf(folder / "cdf.svg"), svgDocument(fresh.cdf));
+    const std::vector<Figure> current = fresh.figures();
+    ASSERT_EQ(current.size(), 2u);
+    EXPECT_EQ(cli_testing::contentOf(folder / "radial.svg"), svgDocument(current[0]));
+    EXPECT_EQ(cli_testing::contentOf(folder / "cdf.svg"), svgDocument(current[1]));
     EXPECT_FALSE(m_session->form.windows.get<ComparisonForm>().visible());
 }
 

@@ -8,6 +8,7 @@
 #include "app/comparison_form.h"
 #include "../cli/cli_run.h"
 #include "app/csv_export.h"
+#include "app/main_figures.h"
 #include "platform/paths.h"
 #include "plots/svg_writer.h"
 #include "replay_fixture.h"
@@ -55,7 +56,7 @@ void PrintTo(const PlotFormat& format, std::ostream* os)
 
 class PlotExportTest : public ExportTest, public testing::WithParamInterface<PlotFormat> {};
 
-TEST_P(PlotExportTest, WritesEveryListedPlotUnderItsName)
+TEST_P(PlotExportTest, WritesEveryPlotAsAFigureNamedForWhatItShows)
 {
     const auto target = folder("plots");
     const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + target.string() + "\"\nmenu File Export \""
@@ -63,19 +64,17 @@ TEST_P(PlotExportTest, WritesEveryListedPlotUnderItsName)
     EXPECT_TRUE(dumps[0]["messages"].empty());
     ASSERT_EQ(dumps[0]["dialogs"].size(), 1u);
     EXPECT_EQ(dumps[0]["dialogs"][0]["kind"], "folder");
-    const MainForm& form = m_session->form;
-    std::vector<std::string> expected;
-    for (const std::string& name : form.surfaceNames())
-        expected.push_back(name + "." + GetParam().extension);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(filesIn(target), expected);
-    // The main window's seven pictures, the comparison window's two, the power curve and the density plot.
-    EXPECT_EQ(expected.size(), 11u);
-    // The replay stands in for the painter with the SVG document of each plot.
-    for (const std::string& name : form.surfaceNames())
-        EXPECT_EQ(contentOf(target / (name + "." + GetParam().extension)), svgDocument(*form.surface(name))) << name;
+    const std::string extension = GetParam().extension;
+    // No scale strips of their own: their ticks and numbers are part of the figures.
+    EXPECT_EQ(filesIn(target),
+              (std::vector<std::string>{"cdf." + extension, "density." + extension, "elevation." + extension,
+                                        "histogram." + extension, "pearson." + extension, "power." + extension,
+                                        "profile." + extension, "radial." + extension}));
+    // The replay stands in for the painter with the SVG document of each figure.
+    for (const Figure& figure : m_session->form.figures())
+        EXPECT_EQ(contentOf(target / (figure.name + "." + extension)), svgDocument(figure)) << figure.name;
     const auto& requests = m_session->pictures.requests;
-    EXPECT_EQ(requests.size(), std::string(GetParam().extension) == "svg" ? 0u : expected.size());
+    EXPECT_EQ(requests.size(), extension == "svg" ? 0u : 8u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PlotExportTest,
@@ -96,7 +95,7 @@ TEST_F(ExportTest, AFolderThatIsGoneStopsAtTheFirstPlotWithTheSaveMessage)
     const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + gone.string()
                               + "\"\nmenu File Export \"Plots as PDF\"\ndump\n");
     ASSERT_EQ(dumps[0]["messages"].size(), 1u);
-    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(gone / "pictElev.pdf"));
+    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(gone / "elevation.pdf"));
     EXPECT_EQ(dumps[0]["messages"][0]["title"], "Kelvara");
     EXPECT_EQ(dumps[0]["messages"][0]["icon"], "exclamation");
     EXPECT_FALSE(std::filesystem::exists(gone));
@@ -105,14 +104,47 @@ TEST_F(ExportTest, AFolderThatIsGoneStopsAtTheFirstPlotWithTheSaveMessage)
 TEST_F(ExportTest, APlotNameTakenByAFolderFailsThereAndKeepsTheFilesBeforeIt)
 {
     const auto target = folder("plots");
-    std::filesystem::create_directories(target / "pictProf.svg");
+    std::filesystem::create_directories(target / "histogram.svg");
     const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + target.string()
                               + "\"\nmenu File Export \"Plots as SVG\"\ndump\n");
     ASSERT_EQ(dumps[0]["messages"].size(), 1u);
-    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(target / "pictProf.svg"));
+    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(target / "histogram.svg"));
     // The plots before it are whole; nothing half-written or temporary is left.
-    EXPECT_EQ(filesIn(target), (std::vector<std::string>{"pictElev.svg", "pictElevHoriBar.svg", "pictProf.svg"}));
-    EXPECT_EQ(contentOf(target / "pictElev.svg"), svgDocument(*m_session->form.surface("pictElev")));
+    EXPECT_EQ(filesIn(target), (std::vector<std::string>{"elevation.svg", "histogram.svg", "profile.svg"}));
+    EXPECT_EQ(contentOf(target / "elevation.svg"), svgDocument(m_session->form.figures().front()));
+}
+
+// The main window's four plots in one file, its format from the name chosen.
+TEST_F(ExportTest, TheCombinedFigureTakesItsFormatFromTheChosenName)
+{
+    const auto target = folder("figure");
+    struct Case {
+        const char* chosen;
+        const char* written;
+        bool painted;
+    };
+    for (const Case& named : {Case{"main.svg", "main.svg", false}, Case{"main.PDF", "main.PDF", true},
+                              Case{"main.png", "main.png", true}, Case{"main", "main.png", true},
+                              Case{"main.jpg", "main.jpg.png", true}}) {
+        const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + (target / named.chosen).string()
+                                  + "\"\nmenu File Export \"Main Plots as One Figure\"\ndump\n");
+        EXPECT_TRUE(dumps[0]["messages"].empty()) << named.chosen;
+        ASSERT_EQ(dumps[0]["dialogs"].size(), 1u);
+        EXPECT_EQ(dumps[0]["dialogs"][0]["kind"], "save");
+        EXPECT_EQ(dumps[0]["dialogs"][0]["suggested_name"], "main-plots.png");
+        const Figure combined = combinedMainFigure(m_session->form.workspace, m_session->form.plots);
+        EXPECT_EQ(contentOf(target / named.written), svgDocument(combined)) << named.chosen;
+        EXPECT_EQ(m_session->pictures.requests.size(), named.painted ? 1u : 0u) << named.chosen;
+    }
+    // The four figures' panels, each the plot and its frame.
+    const Figure combined = combinedMainFigure(m_session->form.workspace, m_session->form.plots);
+    EXPECT_EQ(combined.panels.size(), 8u);
+
+    const auto gone = m_home / "gone" / "main.svg";
+    const auto failed = replay(std::string(kAfterSynthesis) + "dialog \"" + gone.string()
+                               + "\"\nmenu File Export \"Main Plots as One Figure\"\ndump\n");
+    ASSERT_EQ(failed[0]["messages"].size(), 1u);
+    EXPECT_EQ(failed[0]["messages"][0]["text"], saveError(gone));
 }
 
 struct TableCase {
