@@ -224,18 +224,22 @@ void drawAgeArc(const RadialFrame& frame, const SlopeRange& range, double centra
     radial.text(radial.width() - kLabelGap, frame.originY(), "Age (Ma)", colors::kBlack, 1, 0.5);
 }
 
-// Each fitted peak as a green line from the origin to the arc, labelled inside the arc with its
-// age and share, or "min." and its age for the minimum age.
-void drawPeakLines(const RadialFrame& frame, const SlopeRange& range, const SamplePeaks& fitted, double centralAge,
-                   double LambdaD, Surface& radial)
+// Each fitted peak as a green line from the origin to the arc, or with `labels` its label inside
+// the arc: its age and share, or "min." and its age for the minimum age. The labels go on last, over
+// the points, so that they stay legible.
+void drawPeaks(const RadialFrame& frame, const SlopeRange& range, const SamplePeaks& fitted, double centralAge,
+               double LambdaD, bool labels, Surface& radial)
 {
     const Rgb green = qbColor(kPeakColor);
     for (const AgePeak& peak : fitted.peaks) {
         const auto slope = slopeOfAge(peak.age, centralAge, LambdaD);
         if (!slope || *slope < range.low || *slope > range.high)
             continue;
-        const auto end = frame.along(*slope, frame.radius());
-        radial.line(frame.originX(), frame.originY(), end.first, end.second, green);
+        if (!labels) {
+            const auto end = frame.along(*slope, frame.radius());
+            radial.line(frame.originX(), frame.originY(), end.first, end.second, green);
+            continue;
+        }
         const auto label = frame.along(*slope, frame.radius() - kLabelGap);
         const std::string text = fitted.minimumAge()
             ? "min. " + formatMask(peak.age, "0.0") + " Ma"
@@ -293,9 +297,11 @@ void drawRadialPlot(std::span<const TrackCounts> grains, const std::optional<Cen
                 qbColor(colors::kMeasured));
     drawMeanLine(frame, range, meanSlope, radial);
     if (peaks)
-        drawPeakLines(frame, range, *peaks, central->t, LambdaD, radial);
+        drawPeaks(frame, range, *peaks, central->t, LambdaD, false, radial);
     for (const RadialPoint& point : points)
         radial.circle(frame.x(point.precision), frame.y(point.estimate), kPointRadius, qbColor(colors::kMeasured));
+    if (peaks)
+        drawPeaks(frame, range, *peaks, central->t, LambdaD, true, radial);
 }
 
 }  // namespace kelvara
