@@ -13,8 +13,10 @@
 #include "app/options_form.h"
 #include "app/picture_renderer.h"
 #include "app/recent_files.h"
+#include "app/scenario_fields.h"
 #include "app/synthesis_pipeline.h"
 #include "app/track_count_panel.h"
+#include "app/undo_history.h"
 #include "app/workspace.h"
 #include "data/sample_load.h"
 #include "model/envelope.h"
@@ -121,6 +123,13 @@ public:
     [[nodiscard]] std::vector<Figure> figures() const;
     [[nodiscard]] std::string caption(const std::string& label) const;
 
+    // The scenario differs from the one last saved or opened (the title bar marks it).
+    [[nodiscard]] bool unsavedChanges() const;
+    // Before the window closes or another scenario opens: with unsaved changes, asks whether to
+    // save them (Save, Discard, Cancel). True when the caller may go on: nothing unsaved, the
+    // changes discarded, or saved.
+    [[nodiscard]] bool confirmLeavingChanges();
+
     Workspace& workspace;
     Host& host;
     MainPlots plots;
@@ -142,6 +151,22 @@ public:
     TrackCountPanel tracks;
 
 private:
+    // Edit ▸ Undo and Redo over the user's events (see main_form_undo.cpp).
+    struct EditStart {
+        Workspace workspace;
+        Scenario scenario;
+    };
+    std::optional<EditStart> m_edit;
+    UndoHistory m_history;
+    Scenario m_savedScenario;
+    void beginEdit();
+    void endEdit();
+    void undo();
+    void redo();
+    void restoreWorkspace(Workspace state);
+    void showEditMenu();
+    void markSaved();
+
     // The left press on a workspace.model plot that the pointer's moves continue, with the x applied last.
     struct Press {
         std::string target;
@@ -150,6 +175,8 @@ private:
     };
     std::optional<Press> m_press;
     void notePress(const std::string& target, double x, double y, int button);
+    // What a press does, without starting an undo step: a drag applies it again at each move.
+    void handlePress(const std::string& target, double x, double y, int button);
 
     // Where the pointer rests over a workspace.model plot (y as a click stores it), and the ring drawn there.
     struct Hover {
@@ -195,7 +222,8 @@ private:
 
     // Scenarios and File ▸ Recent Files.
     void openScenarioItem();
-    void saveScenarioItem();
+    // True when the scenario was saved.
+    bool saveScenarioItem();
     void openRecentFile(const std::string& path);
     void loadRecentFiles();
     void rememberFile(const std::string& kind, const std::string& path);

@@ -28,13 +28,14 @@ bool MainForm::mouseMove(const std::string& target, double x, double /*y*/)
     if (onPicture == m_press->x)
         return true;
     const Press press = *m_press;
-    mouseDown(target, onPicture, press.y, 1);
+    handlePress(target, onPicture, press.y, 1);
     return true;
 }
 
 void MainForm::mouseUp()
 {
     m_press.reset();
+    endEdit();
 }
 
 }  // namespace kelvara

@@ -11,6 +11,13 @@ namespace kelvara {
 
 void MainForm::mouseDown(const std::string& target, double x, double y, int button)
 {
+    beginEdit();
+    handlePress(target, x, y, button);
+    showEditMenu();
+}
+
+void MainForm::handlePress(const std::string& target, double x, double y, int button)
+{
     notePress(target, x, y, button);
     if (target == "pictElev") {
         enable("chkRandom", true);
@@ -144,6 +151,7 @@ void MainForm::pressOptionsOk()
 {
     if (!options.visible())
         return;
+    beginEdit();
     const OptionsForm::OkOutcome outcome = options.pressOk();
     if (outcome.beep)
         host.beep();
@@ -151,6 +159,7 @@ void MainForm::pressOptionsOk()
         host.showMessage(*outcome.message);
     if (outcome.applied)
         applyOptions(*outcome.applied);
+    endEdit();
 }
 
 void MainForm::pressOptionsCancel()

@@ -68,7 +68,9 @@ void MainForm::runCommand(const MenuChoice& choice)
          [](MainForm& form, int) { form.exportTable(workingSetCsv(form.workspace.model), "working-set.csv"); }},
         {"export-measured", [](MainForm& form, int) { form.exportMeasuredGrains(); }},
         {"export-peaks", [](MainForm& form, int) { form.exportPeaks(); }},
-        {"exit", [](MainForm& form, int) { form.exitRequested = true; }},
+        {"exit", [](MainForm& form, int) { form.exitRequested = form.confirmLeavingChanges(); }},
+        {"undo", [](MainForm& form, int) { form.undo(); }},
+        {"redo", [](MainForm& form, int) { form.redo(); }},
         {"resolution-7", [](MainForm& form, int) { form.setResolution(true); }},
         {"resolution-11", [](MainForm& form, int) { form.setResolution(false); }},
         {"options", [](MainForm& form, int) { form.openOptions(); }},
@@ -85,8 +87,16 @@ void MainForm::runCommand(const MenuChoice& choice)
             window->open();
         return;
     }
-    if (const auto handler = handlers.find(choice.command); handler != handlers.end())
-        handler->second(*this, choice.index);
+    const auto handler = handlers.find(choice.command);
+    if (handler == handlers.end())
+        return;
+    // Undo and Redo move through the history instead of adding to it.
+    const bool movesInHistory = choice.command == "undo" || choice.command == "redo";
+    if (!movesInHistory)
+        beginEdit();
+    handler->second(*this, choice.index);
+    if (!movesInHistory)
+        endEdit();
 }
 
 std::string MainForm::dataFolder() const

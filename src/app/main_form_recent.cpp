@@ -32,17 +32,24 @@ std::string MainForm::scenarioFolder() const
 
 void MainForm::openScenarioItem()
 {
+    if (!confirmLeavingChanges())
+        return;
     const std::string path = host.openFile({kScenarioFilter, 2, scenarioFolder()});
-    if (!path.empty() && !openScenario(*this, path))
+    if (!path.empty() && !openScenario(*this, path)) {
         rememberFile("scenario", path);
+        markSaved();
+    }
 }
 
-void MainForm::saveScenarioItem()
+bool MainForm::saveScenarioItem()
 {
     const std::string path
         = host.saveFile({kScenarioFilter, 2, scenarioFolder(), FileDialogKind::Save, kScenarioName});
-    if (!path.empty() && !saveScenario(*this, path))
-        rememberFile("scenario", path);
+    if (path.empty() || saveScenario(*this, path))
+        return false;
+    rememberFile("scenario", path);
+    markSaved();
+    return true;
 }
 
 // An entry reopens as its own menu command would after its dialog; one that no longer loads has
@@ -54,8 +61,13 @@ void MainForm::openRecentFile(const std::string& path)
         return;
     const std::string kind = entry->kind;
     bool opened = false;
-    if (kind == "scenario")
+    if (kind == "scenario") {
+        if (!confirmLeavingChanges())
+            return;
         opened = !openScenario(*this, path);
+        if (opened)
+            markSaved();
+    }
     else if (kind == "elevation")
         opened = openElevationFile(path);
     else if (kind == "cl")

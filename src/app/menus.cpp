@@ -17,6 +17,13 @@ MenuItem menu(std::string caption, std::vector<MenuItem> items)
     return MenuItem{std::move(caption), false, true, std::move(items)};
 }
 
+// An item greyed out until something enables it.
+MenuItem disabled(MenuItem entry)
+{
+    entry.enabled = false;
+    return entry;
+}
+
 MenuItem separator()
 {
     return MenuItem{"-"};
@@ -42,6 +49,14 @@ const MenuItem* enabledItem(const std::vector<MenuItem>& items, const std::strin
 }
 
 }  // namespace
+
+void enableEditItems(std::vector<MenuItem>& menus, bool undo, bool redo)
+{
+    for (MenuItem& menu : menus)
+        if (menu.caption == "Edit")
+            for (MenuItem& entry : menu.items)
+                entry.enabled = entry.command == "undo" ? undo : redo;
+}
 
 void checkResolution(std::vector<MenuItem>& menus, bool sevenLayers)
 {
@@ -97,6 +112,7 @@ std::vector<MenuItem> mainWindowMenus()
                               item("Measured Grains as CSV", "export-measured"),
                               item("Peaks as CSV", "export-peaks")}),
               separator(), item("Exit", "exit")}),
+        menu("Edit", {disabled(item("Undo", "undo")), disabled(item("Redo", "redo"))}),
         menu("Resolution", {sevenLayers, item("11 layers", "resolution-11")}),
         item("Options", "options"),
         menu("Analysis", {item("Compare with Data File", "window:comparison"),

@@ -31,9 +31,13 @@ struct MenuChoice {
 [[nodiscard]] std::optional<MenuChoice> findMenuChoice(const std::vector<MenuItem>& menus,
                                                        const std::vector<std::string>& captions);
 
-// The menu bar: "File", "Resolution", "Options" (no items: choosing it opens the dialog),
+// The menu bar: "File", "Edit" (Undo and Redo, disabled until there is something to undo or
+// redo), "Resolution", "Options" (no items: choosing it opens the dialog),
 // "Analysis", "Help".
 [[nodiscard]] std::vector<MenuItem> mainWindowMenus();
+
+// Enables Edit ▸ Undo and Redo.
+void enableEditItems(std::vector<MenuItem>& menus, bool undo, bool redo);
 
 // Checks "7 layers" or "11 layers" in the Resolution menu of the menu bar.
 void checkResolution(std::vector<MenuItem>& menus, bool sevenLayers);

@@ -71,7 +71,8 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
     using Handler = std::string (ReplaySession::*)(const std::vector<std::string>&);
     // The events of a script and their handlers; each gets the words of its line.
     static const std::map<std::string, Handler> handlers{{"start", &ReplaySession::runStart},
-        {"dialog", &ReplaySession::runDialog}, {"click", &ReplaySession::runClick},
+        {"dialog", &ReplaySession::runDialog}, {"answer", &ReplaySession::runAnswer},
+        {"click", &ReplaySession::runClick},
         {"drag", &ReplaySession::runMove}, {"hover", &ReplaySession::runMove}, {"menu", &ReplaySession::runMenu},
         {"options", &ReplaySession::runOptions}, {"check", &ReplaySession::runCheck},
         {"text", &ReplaySession::runText}, {"press", &ReplaySession::runPress}, {"help", &ReplaySession::runHelp},
@@ -80,8 +81,8 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
     const auto handler = handlers.find(words[0]);
     if (handler == handlers.end())
         return "unknown event " + words[0];
-    // Every event but these two starts the program first, as a user's first action would.
-    if (words[0] != "start" && words[0] != "dialog")
+    // Every event but these starts the program first, as a user's first action would.
+    if (words[0] != "start" && words[0] != "dialog" && words[0] != "answer")
         ensureStarted();
     m_out = &out;
     return (this->*handler->second)(words);
@@ -109,6 +110,17 @@ std::string ReplaySession::runDialog(const std::vector<std::string>& words)
     if (words.size() != 2)
         return "dialog takes PATH or cancel";
     host.queueDialogAnswer(words[1] == "cancel" ? "" : resolve(words[1]));
+    return {};
+}
+
+// Queues the answer to the next question about unsaved changes (none queued: discard).
+std::string ReplaySession::runAnswer(const std::vector<std::string>& words)
+{
+    static const std::map<std::string, SaveAnswer> answers{
+        {"save", SaveAnswer::Save}, {"discard", SaveAnswer::Discard}, {"cancel", SaveAnswer::Cancel}};
+    if (words.size() != 2 || !answers.contains(words[1]))
+        return "answer takes save, discard or cancel";
+    host.queueSaveAnswer(answers.at(words[1]));
     return {};
 }
 
@@ -280,6 +292,11 @@ void ReplaySession::dump(std::ostream& out, bool withSurfaces)
              {"suggested_name", dialog.suggestedName}});
     }
     m_dialogsDumped = host.dialogs.size();
+    nlohmann::json questions = nlohmann::json::array();
+    for (std::size_t index = m_questionsDumped; index < host.questions.size(); ++index)
+        questions.push_back({{"title", host.questions[index].title}, {"text", host.questions[index].text}});
+    m_questionsDumped = host.questions.size();
+    state["questions"] = questions;
     state["messages"] = messages;
     state["dialogs"] = dialogs;
     state["beeps"] = host.beeps - m_beepsDumped;

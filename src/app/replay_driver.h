@@ -35,6 +35,7 @@ private:
     [[nodiscard]] std::string resolve(const std::string& path) const;
     [[nodiscard]] std::string runStart(const std::vector<std::string>& words);
     [[nodiscard]] std::string runDialog(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runAnswer(const std::vector<std::string>& words);
     [[nodiscard]] std::string runClick(const std::vector<std::string>& words);
     [[nodiscard]] std::string runMove(const std::vector<std::string>& words);
     [[nodiscard]] std::string runMenu(const std::vector<std::string>& words);
@@ -58,6 +59,7 @@ private:
     std::size_t m_messagesDumped = 0;
     int m_beepsDumped = 0;
     std::size_t m_dialogsDumped = 0;
+    std::size_t m_questionsDumped = 0;
 };
 
 }  // namespace kelvara

@@ -109,6 +109,7 @@ nlohmann::json formJson(const MainForm& form)
         {"menus", menus},
         {"window_height", form.windowHeight},
         {"window_caption", form.windowCaption},
+        {"unsaved_changes", form.unsavedChanges()},
         {"model",
          {{"ElevNode", nodesJson(model.ElevNode)}, {"ProfNode", nodesJson(model.ProfNode)},
           {"GrainElev", elements(model.GrainElev, kSyntheticGrains)},

@@ -35,6 +35,8 @@ void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
         host.showMessage(withReason(loadErrorMessage(workspace.FilePath, kCordleafTitle), load.error()));
     showMeasuredStatistics();
     loadRecentFiles();
+    // The start-up state is what a new scenario is compared with.
+    markSaved();
 }
 
 void MainForm::formLoad()

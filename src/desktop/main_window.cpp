@@ -123,7 +123,9 @@ void MainWindow::refresh()
 {
     m_canvas->refresh();
     m_menus->refresh(m_form.menus);
-    setWindowTitle(QString::fromStdString(m_form.windowCaption));
+    // "[*]" shows Qt's mark of unsaved changes while the window is modified.
+    setWindowTitle(QString::fromStdString(m_form.windowCaption) + QStringLiteral("[*]"));
+    setWindowModified(m_form.unsavedChanges());
     followWindowHeight();
     m_options->sync();
     m_help->sync();
@@ -223,6 +225,11 @@ void MainWindow::followWindowHeight()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // File ▸ Exit has asked already; the window's close button asks here.
+    if (!m_form.exitRequested && !m_form.confirmLeavingChanges()) {
+        event->ignore();
+        return;
+    }
     // The dialogs belong to the main window: the program ends with it.
     m_options->hide();
     m_help->hide();

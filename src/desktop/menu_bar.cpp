@@ -17,6 +17,10 @@ QKeySequence standardShortcut(const QString& caption)
         return QKeySequence(Qt::CTRL | Qt::Key_O);
     if (caption == QLatin1String("Exit"))
         return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    if (caption == QLatin1String("Undo"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Z);
+    if (caption == QLatin1String("Redo"))
+        return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     return {};
 }
 

@@ -35,6 +35,21 @@ void QtHost::showMessage(const Message& message)
     box.exec();
 }
 
+SaveAnswer QtHost::askToSave(const Message& question)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(question.title), displayText(question.text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner());
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 std::string QtHost::runFileDialog(const FileDialogRequest& request, const QString& title)
 {
     QFileDialog dialog(owner(), title, QString::fromStdString(request.startFolder));

@@ -18,6 +18,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void showMessage(const Message& message) override;
+    SaveAnswer askToSave(const Message& question) override;
     std::string openFile(const FileDialogRequest& request) override;
     std::string saveFile(const FileDialogRequest& request) override;
     std::string chooseFolder(const FileDialogRequest& request) override;

@@ -18,6 +18,9 @@ struct Message {
 
 enum class FileDialogKind { Open, Save, Folder };
 
+// The answers to a question about unsaved changes.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // What a file dialog is asked to show: the program's filter list (description|pattern pairs
 // joined by "|"), the 1-based preselected filter and the start folder. A save dialog may
 // propose a file name; a folder dialog has no filter.
@@ -45,6 +48,8 @@ public:
 
     // A modal message box with an OK button. Paragraph breaks in text are carriage returns.
     virtual void showMessage(const Message& message) = 0;
+    // A question with the buttons Save, Discard and Cancel; closing it is Cancel.
+    virtual SaveAnswer askToSave(const Message& question) = 0;
     // The chosen path, or "" when the dialog was cancelled.
     virtual std::string openFile(const FileDialogRequest& request) = 0;
     // The path to write to (the dialog asks before replacing a file), or "" when cancelled.

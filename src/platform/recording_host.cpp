@@ -14,6 +14,16 @@ std::string RecordingHost::answer(const FileDialogRequest& request, FileDialogKi
     return path;
 }
 
+SaveAnswer RecordingHost::askToSave(const Message& question)
+{
+    questions.push_back(question);
+    if (saveAnswers.empty())
+        return SaveAnswer::Discard;
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 std::string RecordingHost::openFile(const FileDialogRequest& request)
 {
     return answer(request, FileDialogKind::Open);

@@ -32,7 +32,7 @@ TEST_P(MenuChoiceTest, CaptionsLeadToTheCommandOfAnEnabledItemWithoutASubmenu)
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, MenuChoiceTest,
-    ::testing::Values(ChoiceCase{"top_level_item", {"Options"}, "options", 2},
+    ::testing::Values(ChoiceCase{"top_level_item", {"Options"}, "options", 3},
                       ChoiceCase{"item", {"Resolution", "11 layers"}, "resolution-11", 1},
                       ChoiceCase{"submenu_item", {"File", "Import", "Import Binomfit Data File"}, "import-binomfit", 1},
                       ChoiceCase{"recent_entry", {"File", "Recent Files", "/a/two.zir"}, "recent-file", 1},
@@ -50,8 +50,10 @@ TEST(MenuChoice, ADisabledItemLeadsNowhere)
 {
     EXPECT_FALSE(findMenuChoice(mainWindowMenus(), {"File", "Recent Files", "(empty)"}));
     std::vector<MenuItem> menus = mainWindowMenus();
-    menus[1].items[0].enabled = false;
+    menus[2].items[0].enabled = false;
     EXPECT_FALSE(findMenuChoice(menus, {"Resolution", "7 layers"}));
+    // Undo and Redo wait for something to undo.
+    EXPECT_FALSE(findMenuChoice(mainWindowMenus(), {"Edit", "Undo"}));
 }
 
 }  // namespace

@@ -57,9 +57,13 @@ void expectSameSynthesis(const MainForm& saved, const MainForm& reopened, bool w
     EXPECT_EQ(saved.workspace.model.ElevClickX, reopened.workspace.model.ElevClickX);
     EXPECT_EQ(saved.workspace.model.ProfClickY, reopened.workspace.model.ProfClickY);
     EXPECT_EQ(saved.plots.histogram.BarCount, reopened.plots.histogram.BarCount);
-    const nlohmann::json a = stateOf(saved);
-    const nlohmann::json b = stateOf(reopened);
+    nlohmann::json a = stateOf(saved);
+    nlohmann::json b = stateOf(reopened);
     EXPECT_EQ(a["captions"], b["captions"]);
+    // What can be undone is the session's, not the scenario's.
+    for (nlohmann::json* state : {&a, &b})
+        for (const char* item : {"Undo", "Redo"})
+            (*state)["menus"].erase(item);
     EXPECT_EQ(a["menus"], b["menus"]);
     for (const auto& [name, surface] : a["surfaces"].items()) {
         if (name != "pictElev" || withElevationPlot) {

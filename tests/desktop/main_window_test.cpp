@@ -42,7 +42,9 @@ using MainWindowTest = WindowTest;
 
 TEST_F(MainWindowTest, ShowsTheFormsCaptionAndStartState)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvara -- version 1.A"));
+    // "[*]" is where Qt shows the mark of unsaved changes.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvara -- version 1.A[*]"));
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(find<QLabel>("lblClickHere").isVisible());
     EXPECT_EQ(find<QLabel>("lblClickHere").text(), QStringLiteral("Click here to start"));
     EXPECT_FALSE(find<QLabel>("lblJustAge").isVisible());

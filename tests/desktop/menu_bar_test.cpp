@@ -49,6 +49,23 @@ QAction& actionFor(const MainWindow& window, const char* path)
 
 using MenuBarTest = WindowTest;
 
+// Undo follows a click and is greyed out again once everything is undone; the title bar marks
+// the unsaved change meanwhile.
+TEST_F(MenuBarTest, UndoTakesBackAClickAndTheTitleMarksTheChange)
+{
+    QAction& undo = actionFor(*window, "Edit/Undo");
+    EXPECT_FALSE(undo.isEnabled());
+    const auto before = form.workspace.model.ElevNode;
+    clickPlot("pictElev", 1500, 700);
+    EXPECT_TRUE(undo.isEnabled());
+    EXPECT_TRUE(window->isWindowModified());
+    undo.trigger();
+    EXPECT_EQ(form.workspace.model.ElevNode, before);
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(actionFor(*window, "Edit/Redo").isEnabled());
+    EXPECT_FALSE(window->isWindowModified());
+}
+
 TEST_F(MenuBarTest, CarriesTheExactCaptions)
 {
     expectMatches(window->menuBar()->actions(), mainWindowMenus(), "menu bar");
@@ -59,6 +76,8 @@ TEST_F(MenuBarTest, HasTheStandardShortcuts)
 {
     EXPECT_EQ(actionFor(*window, "File/Load CL Data File").shortcut().toString(), QStringLiteral("Ctrl+O"));
     EXPECT_EQ(actionFor(*window, "File/Exit").shortcut().toString(), QStringLiteral("Ctrl+Q"));
+    EXPECT_EQ(actionFor(*window, "Edit/Undo").shortcut().toString(), QStringLiteral("Ctrl+Z"));
+    EXPECT_EQ(actionFor(*window, "Edit/Redo").shortcut().toString(), QStringLiteral("Ctrl+Shift+Z"));
 }
 
 TEST_F(MenuBarTest, ResolutionItemsFollowTheForm)
