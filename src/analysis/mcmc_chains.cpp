@@ -1,10 +1,14 @@
 #include "analysis/mcmc_chains.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <cmath>
 #include <mutex>
 #include <thread>
 
+#include "analysis/information_matrix.h"
 #include "platform/random_deviates.h"
 
 namespace kelvara {
@@ -14,27 +18,6 @@ constexpr double kTargetAcceptance = 0.234;
 constexpr int kStartTries = 100;
 // Steps between reports of progress and looks at the cancel flag.
 constexpr int kReportEvery = 256;
-
-// The lower-triangular L of L L' = a (d × d, row-major); false where a is not positive definite.
-bool choleskyOf(const std::vector<double>& a, std::size_t d, std::vector<double>& factor)
-{
-    std::vector<double> l(d * d, 0);
-    for (std::size_t i = 0; i < d; ++i)
-        for (std::size_t j = 0; j <= i; ++j) {
-            double sum = a[i * d + j];
-            for (std::size_t k = 0; k < j; ++k)
-                sum -= l[i * d + k] * l[j * d + k];
-            if (i == j) {
-                if (!(sum > 0))
-                    return false;
-                l[i * d + i] = std::sqrt(sum);
-            } else {
-                l[i * d + j] = sum / l[j * d + j];
-            }
-        }
-    factor = std::move(l);
-    return true;
-}
 
 // The running mean and covariance of the warm-up's draws (Welford).
 class RunningCovariance {
@@ -58,14 +41,14 @@ public:
     [[nodiscard]] std::size_t count() const { return m_count; }
 
     // The covariance, its diagonal raised by a millionth of itself so a flat direction stays invertible.
-    [[nodiscard]] std::vector<double> covariance() const
+    [[nodiscard]] SquareMatrix covariance() const
     {
-        const std::size_t d = m_mean.size();
-        std::vector<double> result(m_products);
-        for (double& value : result)
-            value /= static_cast<double>(m_count - 1);
-        for (std::size_t i = 0; i < d; ++i)
-            result[i * d + i] += 1e-6 * result[i * d + i] + 1e-12;
+        const int d = static_cast<int>(m_mean.size());
+        SquareMatrix result(d);
+        for (std::size_t k = 0; k < m_products.size(); ++k)
+            result.values[k] = m_products[k] / static_cast<double>(m_count - 1);
+        for (int i = 0; i < d; ++i)
+            result.at(i, i) += 1e-6 * result.at(i, i) + 1e-12;
         return result;
     }
 
@@ -75,15 +58,20 @@ private:
     std::size_t m_count = 0;
 };
 
+// Where the warm-up's windows end, as shares of it: the chains first find the bulk (their first
+// 15 % only tune λ), then each window's draws, pooled over the chains, give the covariance of the
+// next window's proposals; the windows grow as the proposals improve, and the last 10 % tune λ
+// to the final covariance.
+constexpr std::array<double, 5> kWindowEnds{0.15, 0.25, 0.4, 0.6, 0.9};
+
 // What every chain shares: the settings, the progress and the place of the draws.
 struct RunState {
     const LogDensityMaker& makeDensity;
     std::span<const double> mode;
-    std::span<const double> scales;
+    const SquareMatrix& startFactor;
     const ChainSettings& settings;
     const ChainControl& control;
     ChainDraws& draws;
-    std::vector<long long>& accepted;
     std::atomic<long long> stepsDone{0};
     std::atomic<bool> stopped{false};
     std::mutex reportMutex;
@@ -108,44 +96,60 @@ public:
     Chain(RunState& run, int index)
         : m_run(run), m_index(index), m_density(run.makeDensity()), m_d(run.mode.size()),
           m_generator(UniformGenerator::streamSeed(run.settings.seed, static_cast<std::uint64_t>(index))),
-          m_factor(m_d * m_d, 0), m_x(m_d), m_proposal(m_d), m_z(m_d)
+          m_factor(run.startFactor), m_x(m_d), m_proposal(m_d), m_z(m_d), m_window(m_d)
     {
-        for (std::size_t i = 0; i < m_d; ++i)
-            m_factor[i * m_d + i] = run.scales[i];
-        resetScale();
+        resetScale(0);
+        start();
     }
 
-    void run()
+    // Steps from..to - 1 (counted from the first of the warm-up); false when the run is to stop.
+    bool advance(int from, int to)
     {
-        start();
         const int warmup = m_run.settings.warmup;
-        const int total = warmup + m_run.settings.steps;
-        RunningCovariance warmupDraws(m_d);
-        for (int t = 0; t < total; ++t) {
+        for (int t = from; t < to; ++t) {
             const double acceptProbability = step();
-            if (t < warmup)
-                adapt(t, acceptProbability, warmupDraws);
-            else
+            if (t < warmup) {
+                const double gain = std::pow(1.0 + t - m_adaptStart, -0.6);
+                m_logScale = std::clamp(m_logScale + gain * (acceptProbability - kTargetAcceptance), -30.0, 10.0);
+                m_window.add(m_x);
+            } else {
                 keep(t - warmup);
-            if ((t + 1) % kReportEvery == 0 || t + 1 == total)
-                if (!m_run.report((t + 1) % kReportEvery == 0 ? kReportEvery : (t + 1) % kReportEvery))
-                    return;
+            }
+            const int done = t + 1 - from;
+            if (done % kReportEvery == 0 || t + 1 == to)
+                if (!m_run.report(done % kReportEvery == 0 ? kReportEvery : done % kReportEvery))
+                    return false;
         }
+        return true;
     }
+
+    [[nodiscard]] const RunningCovariance& window() const { return m_window; }
+
+    // Proposals from the factor of a new covariance from step t on; a new window begins.
+    void propose(const SquareMatrix& factor, int t)
+    {
+        m_factor = factor;
+        resetScale(t);
+        m_window = RunningCovariance(m_d);
+    }
+
+    void startWindow() { m_window = RunningCovariance(m_d); }
+
+    [[nodiscard]] long long accepted() const { return m_accepted; }
 
 private:
-    void resetScale()
+    void resetScale(int t)
     {
         m_logScale = std::log(2.38 * 2.38 / static_cast<double>(m_d));
-        m_adaptStart = 0;
+        m_adaptStart = t;
     }
 
     void start()
     {
         const auto mode = m_run.mode;
         for (int attempt = 0; attempt < kStartTries; ++attempt) {
-            for (std::size_t i = 0; i < m_d; ++i)
-                m_x[i] = mode[i] + m_run.scales[i] * standardNormalDeviate(m_generator);
+            move(mode, 1);
+            std::swap(m_x, m_proposal);
             m_logDensity = m_density(m_x);
             if (std::isfinite(m_logDensity))
                 return;
@@ -154,18 +158,24 @@ private:
         m_logDensity = m_density(m_x);
     }
 
+    // The proposal from x: x + scale L z, z standard normal.
+    void move(std::span<const double> x, double scale)
+    {
+        for (double& z : m_z)
+            z = standardNormalDeviate(m_generator);
+        const int d = m_factor.size;
+        for (int i = 0; i < d; ++i) {
+            double shift = 0;
+            for (int j = 0; j <= i; ++j)
+                shift += m_factor.at(i, j) * m_z[static_cast<std::size_t>(j)];
+            m_proposal[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i)] + scale * shift;
+        }
+    }
+
     // One Metropolis step; the probability with which the proposal was accepted.
     double step()
     {
-        const double scale = std::exp(0.5 * m_logScale);
-        for (double& z : m_z)
-            z = standardNormalDeviate(m_generator);
-        for (std::size_t i = 0; i < m_d; ++i) {
-            double move = 0;
-            for (std::size_t j = 0; j <= i; ++j)
-                move += m_factor[i * m_d + j] * m_z[j];
-            m_proposal[i] = m_x[i] + scale * move;
-        }
+        move(m_x, std::exp(0.5 * m_logScale));
         const double proposed = m_density(m_proposal);
         const double ratio = proposed - m_logDensity;
         const double probability = std::isnan(ratio) ? 0 : std::min(1.0, std::exp(ratio));
@@ -177,20 +187,6 @@ private:
         return probability;
     }
 
-    void adapt(int t, double acceptProbability, RunningCovariance& warmupDraws)
-    {
-        const double gain = std::pow(1.0 + t - m_adaptStart, -0.6);
-        m_logScale = std::clamp(m_logScale + gain * (acceptProbability - kTargetAcceptance), -30.0, 10.0);
-        const int warmup = m_run.settings.warmup;
-        if (t >= warmup / 4)
-            warmupDraws.add(m_x);
-        const bool refit = t + 1 == warmup / 2 || t + 1 == 3 * warmup / 4;
-        if (refit && warmupDraws.count() > 2 * m_d && choleskyOf(warmupDraws.covariance(), m_d, m_factor)) {
-            resetScale();
-            m_adaptStart = t;
-        }
-    }
-
     void keep(int step)
     {
         ChainDraws& draws = m_run.draws;
@@ -198,7 +194,7 @@ private:
             + static_cast<std::size_t>(step);
         std::copy(m_x.begin(), m_x.end(), draws.points.begin() + static_cast<std::ptrdiff_t>(index * m_d));
         draws.logDensity[index] = m_logDensity;
-        m_run.accepted[static_cast<std::size_t>(m_index)] += m_lastAccepted ? 1 : 0;
+        m_accepted += m_lastAccepted ? 1 : 0;
     }
 
     RunState& m_run;
@@ -206,15 +202,47 @@ private:
     LogDensity m_density;
     std::size_t m_d;
     UniformGenerator m_generator;
-    std::vector<double> m_factor;
+    SquareMatrix m_factor;
     std::vector<double> m_x;
     std::vector<double> m_proposal;
     std::vector<double> m_z;
+    RunningCovariance m_window;
     double m_logDensity = 0;
     double m_logScale = 0;
     int m_adaptStart = 0;
     bool m_lastAccepted = false;
+    long long m_accepted = 0;
 };
+
+// Runs every chain from..to - 1 on the workers, chain c on worker c mod workers.
+void advanceAll(std::vector<std::unique_ptr<Chain>>& chains, int workers, int from, int to, RunState& state)
+{
+    const auto work = [&](int worker) {
+        for (std::size_t c = static_cast<std::size_t>(worker); c < chains.size() && !state.stopped;
+             c += static_cast<std::size_t>(workers))
+            static_cast<void>(chains[c]->advance(from, to));
+    };
+    std::vector<std::thread> threads;
+    for (int worker = 1; worker < workers; ++worker)
+        threads.emplace_back(work, worker);
+    work(0);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// The factor of the chains' mean window covariance; absent while a window holds too few draws.
+std::optional<SquareMatrix> pooledFactor(const std::vector<std::unique_ptr<Chain>>& chains, std::size_t d)
+{
+    SquareMatrix pooled(static_cast<int>(d));
+    for (const auto& chain : chains) {
+        if (chain->window().count() <= d + 1)
+            return std::nullopt;
+        const SquareMatrix covariance = chain->window().covariance();
+        for (std::size_t k = 0; k < pooled.values.size(); ++k)
+            pooled.values[k] += covariance.values[k] / static_cast<double>(chains.size());
+    }
+    return choleskyFactor(pooled);
+}
 
 }  // namespace
 
@@ -233,8 +261,11 @@ std::vector<double> ChainDraws::trace(int chain, std::size_t coordinate) const
 }
 
 Result<ChainDraws> runChains(const LogDensityMaker& makeDensity, std::span<const double> mode,
-                             std::span<const double> scales, const ChainSettings& settings, const ChainControl& control)
+                             const SquareMatrix& covariance, const ChainSettings& settings, const ChainControl& control)
 {
+    const auto startFactor = choleskyFactor(covariance);
+    if (!startFactor)
+        return LoadError{"", 0, "the chains' first proposal covariance is not positive definite"};
     ChainDraws draws;
     draws.dimension = mode.size();
     draws.chains = settings.chains;
@@ -242,26 +273,29 @@ Result<ChainDraws> runChains(const LogDensityMaker& makeDensity, std::span<const
     const auto kept = static_cast<std::size_t>(settings.chains) * static_cast<std::size_t>(settings.steps);
     draws.points.resize(kept * mode.size());
     draws.logDensity.resize(kept);
-    std::vector<long long> accepted(static_cast<std::size_t>(settings.chains), 0);
-    RunState state{makeDensity, mode, scales, settings, control, draws, accepted, {0}, {false}, {}};
+    RunState state{makeDensity, mode, *startFactor, settings, control, draws, {0}, {false}, {}};
+    std::vector<std::unique_ptr<Chain>> chains;
+    for (int chain = 0; chain < settings.chains; ++chain)
+        chains.push_back(std::make_unique<Chain>(state, chain));
 
     const int workers = std::clamp(settings.threads, 1, settings.chains);
-    const auto work = [&state, &settings, workers](int worker) {
-        for (int chain = worker; chain < settings.chains && !state.stopped; chain += workers)
-            Chain(state, chain).run();
-    };
-    std::vector<std::thread> threads;
-    for (int worker = 1; worker < workers; ++worker)
-        threads.emplace_back(work, worker);
-    work(0);
-    for (std::thread& thread : threads)
-        thread.join();
+    int from = 0;
+    for (std::size_t window = 0; window < kWindowEnds.size() && !state.stopped; ++window) {
+        const int to = static_cast<int>(kWindowEnds[window] * settings.warmup);
+        advanceAll(chains, workers, from, to, state);
+        const auto factor = window > 0 ? pooledFactor(chains, mode.size()) : std::nullopt;
+        for (const auto& chain : chains)
+            factor ? chain->propose(*factor, to) : chain->startWindow();
+        from = to;
+    }
+    if (!state.stopped)
+        advanceAll(chains, workers, from, settings.warmup + settings.steps, state);
     if (state.stopped)
         return LoadError{"", 0, "cancelled"};
 
     long long total = 0;
-    for (const long long count : accepted)
-        total += count;
+    for (const auto& chain : chains)
+        total += chain->accepted();
     draws.acceptance = kept == 0 ? 0 : static_cast<double>(total) / static_cast<double>(kept);
     return draws;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/information_matrix.h"
 #include "platform/random.h"
 #include "platform/result.h"
 
@@ -50,15 +51,17 @@ struct ChainDraws {
 };
 
 // Random-walk Metropolis chains. Chain c draws from UniformGenerator(streamSeed(seed, c)) alone,
-// so the draws do not depend on the number of threads. It starts at the mode moved by a standard
-// normal multiple of `scales` in each coordinate (redrawn until the density is finite, the mode
-// itself after 100 tries). Proposals are x + √λ L z, z standard normal. In the warm-up, λ follows
-// the acceptance towards 0.234 (Robbins–Monro, steps (1 + t)^-0.6), and at half and three
-// quarters of it L L' becomes the covariance of the chain's draws since its first quarter (λ then
-// starts again from 2.38² / d); L starts as diag(scales). After the warm-up nothing changes.
-// Refused when cancelled.
+// so the draws do not depend on the number of threads. L L' starts as `covariance` (the posterior's
+// near the mode, say), and the chain at the mode moved by L z (redrawn until the density is
+// finite, the mode itself after 100 tries). Proposals are x + √λ L z, z standard normal, λ from
+// 2.38² / d. In the warm-up, λ follows the acceptance towards 0.234 (Robbins–Monro, steps
+// (1 + t)^-0.6), and at the ends of growing windows (25, 40, 60 and 90 % of it, the first after
+// 15 %) L L' becomes the covariance of the window's draws, averaged over the chains, and λ starts
+// afresh. The chains meet only there, so their draws still do not depend on the threads. After
+// the warm-up nothing changes.
+// Refused when cancelled or when the covariance is not positive definite.
 [[nodiscard]] Result<ChainDraws> runChains(const LogDensityMaker& makeDensity, std::span<const double> mode,
-                                           std::span<const double> scales, const ChainSettings& settings,
+                                           const SquareMatrix& covariance, const ChainSettings& settings,
                                            const ChainControl& control = {});
 
 }  // namespace kelvara

@@ -6,6 +6,7 @@
 
 #include "analysis/convergence.h"
 #include "analysis/fit_axis.h"
+#include "analysis/mode_covariance.h"
 #include "analysis/nelder_mead.h"
 #include "analysis/profile_parameters.h"
 #include "analysis/scenario_likelihood.h"
@@ -84,26 +85,15 @@ std::vector<double> spreadOverAges(const ProfileParameters& parameters, std::vec
     return nodeAges;
 }
 
-// The proposal scale of each coordinate at the maximum: 1 / √(-∂²ℓ/∂x²) by central differences,
-// a tenth of its unit where the curvature cannot be had (at a limit) or is not negative.
-std::vector<double> curvatureScales(LogPosterior& posterior, const std::vector<double>& mode,
-                                    const std::vector<double>& units)
+// The mode with every coordinate at least two steps above 0, where the differences that give the
+// covariance stay within the limits: a maximum often lies where a rise is 0.
+std::vector<double> insideTheLimits(LogPosterior& posterior, const std::vector<double>& mode,
+                                    const std::vector<double>& steps)
 {
-    const double centre = posterior(mode);
-    std::vector<double> scales;
-    std::vector<double> moved = mode;
-    for (std::size_t d = 0; d < mode.size(); ++d) {
-        const double h = units[d] * 1e-2;
-        moved[d] = mode[d] + h;
-        const double up = posterior(moved);
-        moved[d] = mode[d] - h;
-        const double down = posterior(moved);
-        moved[d] = mode[d];
-        const double curvature = (up - 2 * centre + down) / (h * h);
-        scales.push_back(std::isfinite(curvature) && curvature < 0 ? std::min(units[d], 1 / std::sqrt(-curvature))
-                                                                    : units[d] / 10);
-    }
-    return scales;
+    std::vector<double> inside = mode;
+    for (std::size_t d = 0; d < mode.size(); ++d)
+        inside[d] = std::max(mode[d], 2 * steps[d]);
+    return std::isfinite(posterior(inside)) ? inside : mode;
 }
 
 Band bandOfValues(std::vector<double> values)
@@ -211,8 +201,13 @@ Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& req
                                 "ages: nothing to start the fit from"};
 
     const ChainSettings settings{request.chains, request.steps, request.steps, request.seed, request.threads};
+    std::vector<double> steps;
+    for (const double unit : units)
+        steps.push_back(unit * 1e-2);
+    const SquareMatrix covariance = modeCovariance([&posterior](std::span<const double> x) { return posterior(x); },
+                                                   insideTheLimits(posterior, mode, steps), steps);
     const auto chains = runChains([&] { return LogDensity(LogPosterior(likelihood.value(), parameters)); }, mode,
-                                  curvatureScales(posterior, mode, units), settings, request.control);
+                                  covariance, settings, request.control);
     if (!chains)
         return chains.error();
     fit.draws = decodedDraws(chains.value(), parameters);
