@@ -17,10 +17,11 @@ GrainGrid makeGrainGrid(const ComponentFamily& family, std::span<const double> e
     std::vector<double> sorted(errors.begin(), errors.end());
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const double median = sorted[sorted.size() / 2];
+    const double smallest = *std::min_element(sorted.begin(), sorted.end());
     GrainGrid grid;
     grid.grains = family.grains();
     grid.origin = low;
-    grid.step = std::max(median / kStepsPerError, (high - low) / static_cast<double>(kMostGridPoints - 1));
+    grid.step = std::max(std::min(median / kStepsPerMedianError, smallest / kStepsPerSmallestError), (high - low) / static_cast<double>(kMostGridPoints - 1));
     grid.points = static_cast<std::size_t>(std::ceil((high - low) / grid.step)) + 1;
     grid.rows.resize(grid.grains * grid.points);
 

@@ -23,13 +23,12 @@ struct GrainGrid {
 };
 
 // The grid spans each grain's estimate ± kGridReach of its standard error and steps by a sixth of
-// the grains' median error, so that a typical grain's density changes little from point to point
-// (read linearly between points, a normal density of error se is off by at most step² / (8 se²),
-// 0.35 % at the median). Only where the model puts all its mass at single points (σ = 0) does
-// that reading matter; with σ a few steps wide the sum over the grid is an integral of smooth
-// functions. At most kMostGridPoints points (the step grows instead).
+// the grains' median error, or a third of the smallest if that is less, so that every grain's
+// density changes little from point to point. At most kMostGridPoints points (the step grows
+// instead).
 inline constexpr double kGridReach = 6;
-inline constexpr double kStepsPerError = 6;
+inline constexpr double kStepsPerMedianError = 6;
+inline constexpr double kStepsPerSmallestError = 3;
 inline constexpr std::size_t kMostGridPoints = 4000;
 
 // estimates and errors: each grain's own estimate of b and its standard error, in the family's order.

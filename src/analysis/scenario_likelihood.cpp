@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <string>
 
 #include "analysis/binomial_family.h"
@@ -13,6 +14,8 @@ namespace kelvara {
 namespace {
 
 constexpr double kKernelReach = 4.5;
+// Below this share of its largest density a grain is read with the linear sharing.
+constexpr double kTrustCubicFrom = 1e-6;
 
 LoadError tooFew(std::size_t grains, const std::string& noun)
 {
@@ -83,7 +86,7 @@ double ScenarioLikelihood::logLikelihood(std::span<const double> modelAges, doub
     const GrainGrid& grid = *m_grid;
     const auto reach = static_cast<std::size_t>(sigma > 0 ? std::ceil(kKernelReach * sigma / grid.step) : 0);
 
-    // The Gaussian of σ on the grid, offsets -reach..reach, summing to 1.
+    // The Gaussian of σ on the grid, offsets -reach..reach.
     m_kernel.assign(2 * reach + 1, 0);
     double kernelSum = 0;
     for (std::size_t j = 0; j <= 2 * reach; ++j) {
@@ -92,24 +95,56 @@ double ScenarioLikelihood::logLikelihood(std::span<const double> modelAges, doub
         kernelSum += m_kernel[j];
     }
 
-    // The model's locations shared out between grid points, on the grid widened by the reach:
-    // a location beyond that lies more than the reach from every point and adds nothing.
+    const auto [first, last] = spread(modelAges, reach, kernelSum, Sharing::Cubic, m_mixing);
+    if (first > last)
+        return -std::numeric_limits<double>::infinity();
+    const auto inRange = [first, last](std::span<const double> values) { return values.subspan(first, last - first + 1); };
+    bool linearMade = false;
+    double total = grid.logScale;
+    for (std::size_t i = 0; i < grid.grains; ++i) {
+        double sum = dot(inRange(grid.row(i)), inRange(m_mixing));
+        // Far out in a grain's tail the cubic's small negative weights can outweigh what the
+        // model leaves there; the linear sharing, never negative, reads such grains.
+        if (sum < kTrustCubicFrom) {
+            if (!linearMade)
+                spread(modelAges, reach, kernelSum, Sharing::Linear, m_linearMixing);
+            linearMade = true;
+            sum = dot(inRange(grid.row(i)), inRange(m_linearMixing));
+        }
+        total += std::log(sum);
+    }
+    return total;
+}
+
+std::pair<std::size_t, std::size_t> ScenarioLikelihood::spread(std::span<const double> modelAges, std::size_t reach,
+                                                               double kernelSum, Sharing sharing,
+                                                               std::vector<double>& mixing) const
+{
+    const GrainGrid& grid = *m_grid;
+    // The grid widened by the reach: a location beyond it lies more than the reach from every
+    // point and adds nothing. Cell c sits at grid point c - reach.
     const std::size_t cells = grid.points + 2 * reach;
     m_deposit.assign(cells, 0);
     const double weight = 1 / (static_cast<double>(modelAges.size()) * kernelSum);
     for (const double age : modelAges) {
         const double u = (m_scale.valueOf(age) - grid.origin) / grid.step + static_cast<double>(reach);
-        if (!(u >= 0 && u < static_cast<double>(cells - 1)))
+        if (!(u >= 1 && u < static_cast<double>(cells - 2)))
             continue;
         const auto cell = static_cast<std::size_t>(u);
-        const double above = u - static_cast<double>(cell);
-        m_deposit[cell] += weight * (1 - above);
-        m_deposit[cell + 1] += weight * above;
+        const double f = u - static_cast<double>(cell);
+        if (sharing == Sharing::Linear) {
+            m_deposit[cell] += weight * (1 - f);
+            m_deposit[cell + 1] += weight * f;
+            continue;
+        }
+        m_deposit[cell - 1] -= weight * f * (f - 1) * (f - 2) / 6;
+        m_deposit[cell] += weight * (f + 1) * (f - 1) * (f - 2) / 2;
+        m_deposit[cell + 1] -= weight * (f + 1) * f * (f - 2) / 2;
+        m_deposit[cell + 2] += weight * (f + 1) * f * (f - 1) / 6;
     }
 
-    // Spread by the kernel; cell c sits at grid point c - reach, and reaches the points
-    // c - 2 reach..c, kernel offsets g - c + 2 reach.
-    m_mixing.assign(grid.points, 0);
+    // Cell c reaches the points c - 2 reach..c, kernel offsets g - c + 2 reach.
+    mixing.assign(grid.points, 0);
     std::size_t first = grid.points;
     std::size_t last = 0;
     for (std::size_t cell = 0; cell < cells; ++cell) {
@@ -119,21 +154,13 @@ double ScenarioLikelihood::logLikelihood(std::span<const double> modelAges, doub
         const std::size_t from = cell >= 2 * reach ? cell - 2 * reach : 0;
         const std::size_t to = std::min(cell, grid.points - 1);
         const double* kernel = m_kernel.data() + (from + 2 * reach - cell);
-        double* mixing = m_mixing.data() + from;
+        double* out = mixing.data() + from;
         for (std::size_t g = 0; g <= to - from; ++g)
-            mixing[g] += mass * kernel[g];
+            out[g] += mass * kernel[g];
         first = std::min(first, from);
         last = std::max(last, to);
     }
-    if (first > last)
-        return -std::numeric_limits<double>::infinity();
-
-    double total = grid.logScale;
-    for (std::size_t i = 0; i < grid.grains; ++i) {
-        total += std::log(dot(grid.row(i).subspan(first, last - first + 1),
-                              std::span<const double>(m_mixing).subspan(first, last - first + 1)));
-    }
-    return total;
+    return {first, last};
 }
 
 }  // namespace kelvara

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "analysis/age_scale.h"
@@ -21,9 +22,12 @@ inline constexpr std::size_t kFewestFitGrains = 10;
 //     L_i = (1/K) Σ_k ∫ f_i(b) φ((b - b(t_k)) / σ) / σ db,
 // f_i the grain's binomial probability of Ns given Ns + Ni (binomial coefficient included) or
 // its normal density of the log age with variance (se_i / t_i)². The integral runs on the
-// grain grid: each b(t_k) is shared between its two neighbouring grid points (linearly), the
-// shares are spread by the Gaussian of σ sampled on the grid (reach 4.5 σ, summing to 1), and
-// L_i is the sum over the grid of f_i times that mixing mass. ℓ = Σ_i ln L_i.
+// grain grid: each b(t_k) is shared between its four nearest grid points by the weights of cubic
+// interpolation (so that Σ_g f(b_g) w_g is f read by a cubic through four points, off by
+// O(step⁴)), the shares are spread by the Gaussian of σ sampled on the grid (reach 4.5 σ, summing
+// to 1), and L_i is the sum over the grid of f_i times that mixing mass. A grain left below 1e-6
+// of its largest density is read with linear shares instead, which are never negative.
+// ℓ = Σ_i ln L_i.
 // An object holds work space: one per thread; copies share the grid.
 class ScenarioLikelihood {
 public:
@@ -39,11 +43,18 @@ public:
 private:
     ScenarioLikelihood(std::shared_ptr<const GrainGrid> grid, AgeScale scale);
 
+    enum class Sharing { Linear, Cubic };
+    // The model's mixing mass on the grid (into `mixing`) and the first and last point it reaches;
+    // first > last when it reaches none.
+    std::pair<std::size_t, std::size_t> spread(std::span<const double> modelAges, std::size_t reach,
+                                               double kernelSum, Sharing sharing, std::vector<double>& mixing) const;
+
     std::shared_ptr<const GrainGrid> m_grid;
     AgeScale m_scale;
     mutable std::vector<double> m_kernel;
     mutable std::vector<double> m_deposit;
     mutable std::vector<double> m_mixing;
+    mutable std::vector<double> m_linearMixing;
 };
 
 }  // namespace kelvara
