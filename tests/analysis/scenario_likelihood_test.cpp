@@ -14,10 +14,13 @@ using track_count_samples::laboratory;
 using track_count_samples::sampleOf;
 
 // Ten counted grains: two of interest and eight copies of a third, so that the sample may be fitted.
+constexpr TrackCounts kCopied{30, 40};
+constexpr double kCopies = 8;
+
 std::vector<TrackCounts> grainsWith(TrackCounts first, TrackCounts second)
 {
     std::vector<TrackCounts> grains{first, second};
-    grains.insert(grains.end(), 8, TrackCounts{30, 40});
+    grains.insert(grains.end(), static_cast<std::size_t>(kCopies), kCopied);
     return grains;
 }
 
@@ -44,7 +47,7 @@ double binomial(const TrackCounts& grain, double beta)
                     + grain.ni * logRest);
 }
 
-// (1/K) Σ_k ∫ Bin(Ns | m, θ(b)) φ((b - β_k) / σ) / σ db by the trapezoid rule on 4001 points over
+// (1/K) Σ_k ∫ Bin(Ns | m, θ(b)) φ((b - β_k) / σ) / σ db by the trapezoid rule on 2001 points over
 // ±8σ, or the plain sum at σ = 0.
 double directLikelihood(const TrackCounts& grain, const std::vector<double>& ages, const AgeEquation& equation,
                         double sigma)
@@ -56,7 +59,7 @@ double directLikelihood(const TrackCounts& grain, const std::vector<double>& age
             total += binomial(grain, centre);
             continue;
         }
-        constexpr int kPoints = 4000;
+        constexpr int kPoints = 2000;
         const double h = 16 * sigma / kPoints;
         double integral = 0;
         for (int j = 0; j <= kPoints; ++j) {
@@ -87,13 +90,11 @@ TEST_P(CountLikelihood, MatchesDirectIntegration)
     const auto likelihood = ScenarioLikelihood::make(PeakData{data});
     ASSERT_TRUE(likelihood) << likelihood.error().reason;
     const auto ages = modelAges();
-    double direct = 0;
-    for (const TrackCounts& grain : data.grains)
-        direct += std::log(directLikelihood(grain, ages, data.equation, c.sigma));
-    // At σ = 0 the grid reads each grain's density linearly between points a sixth of the median
-    // error apart: within 0.35 % per grain. With σ the sum over the grid is an integral of smooth
-    // functions, and much closer.
-    const double tolerance = (c.sigma == 0 ? 4e-3 : 1e-3) * static_cast<double>(data.grains.size());
+    const auto lnL = [&](TrackCounts grain) { return std::log(directLikelihood(grain, ages, data.equation, c.sigma)); };
+    const double direct = lnL(c.first) + lnL(c.second) + kCopies * lnL(kCopied);
+    // The grid reads each grain's density by cubics through grid points at most a third of its
+    // error apart: within 0.1 % per grain.
+    const double tolerance = 1e-3 * static_cast<double>(data.grains.size());
     EXPECT_NEAR(likelihood.value().logLikelihood(ages, c.sigma), direct, tolerance);
 }
 
@@ -111,9 +112,8 @@ TEST(CountLikelihoodFarOut, AnOutlierKeepsAFiniteLikelihood)
     ASSERT_TRUE(likelihood);
     const auto ages = modelAges();
     for (const double sigma : {0.0, 0.05}) {
-        double direct = 0;
-        for (const TrackCounts& grain : data.grains)
-            direct += std::log(directLikelihood(grain, ages, data.equation, sigma));
+        const auto lnL = [&](TrackCounts grain) { return std::log(directLikelihood(grain, ages, data.equation, sigma)); };
+        const double direct = lnL({300, 520}) + lnL({2, 1}) + kCopies * lnL(kCopied);
         const double onGrid = likelihood.value().logLikelihood(ages, sigma);
         ASSERT_TRUE(std::isfinite(onGrid)) << sigma;
         EXPECT_NEAR(onGrid, direct, 0.02 * std::fabs(direct)) << sigma;
