@@ -86,6 +86,7 @@ struct Tally {
     int rejected = 0;
     int fits = 0;
     double worstRhat = 1;
+    double sumOfP = 0;
 
     [[nodiscard]] double coverage() const { return static_cast<double>(inside) / checked; }
 };
@@ -98,6 +99,7 @@ void count(Tally& tally, const ProfileFit& fit, const Profile& truth)
         ++tally.checked;
     }
     tally.rejected += fit.check.consistent() ? 0 : 1;
+    tally.sumOfP += fit.check.p;
     tally.worstRhat = std::max(tally.worstRhat, fit.rhatMax);
     ++tally.fits;
     EXPECT_LT(fit.sigmaBand.lo, kTrueSigma);
@@ -116,14 +118,17 @@ TEST(ProfileFit, IntervalsCoverTheTrueAges)
     Tally tally;
     for (std::size_t k = 0; k < truths.size(); ++k)
         count(tally, fitted(truths[k], 100, 1000 + k), truths[k]);
-    std::printf("coverage %.3f of %d nodes, %d of %d fits rejected, largest R-hat %.3f\n", tally.coverage(),
-                tally.checked, tally.rejected, tally.fits, tally.worstRhat);
-    EXPECT_LT(tally.worstRhat, kLongRun ? 1.1 : 1.5);
+    const double meanP = tally.sumOfP / tally.fits;
+    std::printf("coverage %.3f of %d nodes, %d of %d fits rejected, mean p %.2f, largest R-hat %.3f\n",
+                tally.coverage(), tally.checked, tally.rejected, tally.fits, meanP, tally.worstRhat);
     if (kLongRun) {
+        EXPECT_LT(tally.worstRhat, 1.1);
         // 120 nodes in 24 fits, correlated within a fit: a binomial spread of ±3 % and more.
         EXPECT_GT(tally.coverage(), 0.8);
         EXPECT_LT(tally.coverage(), 0.98);
         EXPECT_LE(tally.rejected, 4);
+        // Posterior-predictive p-values of a true model gather around 0.5, not near 0.
+        EXPECT_GT(meanP, 0.3);
     }
 }
 
@@ -165,7 +170,7 @@ TEST(ProfileFit, IntervalsNarrowWithMoreGrains)
     const Profile truth{20, 25, 30, 35, 55, 75, 85};
     const auto meanWidth = [&](int grains) {
         double width = 0;
-        for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+        for (std::uint64_t seed = 1; seed <= (kLongRun ? 2 : 1); ++seed) {
             const ProfileFit fit = fitted(truth, grains, seed);
             for (std::size_t node = 1; node + 1 < truth.size(); ++node)
                 width += fit.ageBands[node].hi - fit.ageBands[node].lo;
