@@ -5,7 +5,24 @@
 namespace kelvara {
 namespace {
 
-// The lower triangle L with A = L Lᵀ; absent when a pivot is not positive.
+// Solves L Lᵀ x = b in place.
+void substitute(const SquareMatrix& lower, std::vector<double>& x)
+{
+    const int n = lower.size;
+    for (int row = 0; row < n; ++row) {
+        for (int k = 0; k < row; ++k)
+            x[static_cast<std::size_t>(row)] -= lower.at(row, k) * x[static_cast<std::size_t>(k)];
+        x[static_cast<std::size_t>(row)] /= lower.at(row, row);
+    }
+    for (int row = n - 1; row >= 0; --row) {
+        for (int k = row + 1; k < n; ++k)
+            x[static_cast<std::size_t>(row)] -= lower.at(k, row) * x[static_cast<std::size_t>(k)];
+        x[static_cast<std::size_t>(row)] /= lower.at(row, row);
+    }
+}
+
+}  // namespace
+
 std::optional<SquareMatrix> choleskyFactor(const SquareMatrix& matrix)
 {
     const int n = matrix.size;
@@ -26,24 +43,6 @@ std::optional<SquareMatrix> choleskyFactor(const SquareMatrix& matrix)
     }
     return lower;
 }
-
-// Solves L Lᵀ x = b in place.
-void substitute(const SquareMatrix& lower, std::vector<double>& x)
-{
-    const int n = lower.size;
-    for (int row = 0; row < n; ++row) {
-        for (int k = 0; k < row; ++k)
-            x[static_cast<std::size_t>(row)] -= lower.at(row, k) * x[static_cast<std::size_t>(k)];
-        x[static_cast<std::size_t>(row)] /= lower.at(row, row);
-    }
-    for (int row = n - 1; row >= 0; --row) {
-        for (int k = row + 1; k < n; ++k)
-            x[static_cast<std::size_t>(row)] -= lower.at(k, row) * x[static_cast<std::size_t>(k)];
-        x[static_cast<std::size_t>(row)] /= lower.at(row, row);
-    }
-}
-
-}  // namespace
 
 std::optional<SquareMatrix> invertPositiveDefinite(const SquareMatrix& matrix)
 {

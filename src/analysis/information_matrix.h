@@ -16,6 +16,9 @@ struct SquareMatrix {
     [[nodiscard]] double at(int row, int column) const { return values[static_cast<std::size_t>(row * size + column)]; }
 };
 
+// The lower triangle L with A = L Lᵀ; absent when a pivot is not positive.
+[[nodiscard]] std::optional<SquareMatrix> choleskyFactor(const SquareMatrix& matrix);
+
 // The inverse of a symmetric positive definite matrix by its Cholesky factor; absent when the
 // matrix is not positive definite (a maximum on a ridge or a boundary has no finite covariance).
 [[nodiscard]] std::optional<SquareMatrix> invertPositiveDefinite(const SquareMatrix& matrix);

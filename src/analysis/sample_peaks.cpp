@@ -128,17 +128,17 @@ bool allAgesHaveErrors(const MeasuredData& sample)
 }  // namespace
 
 Result<PeakData> peakDataOf(const MeasuredData& sample, const Settings& settings, const AgeConstants& constants,
-                            const std::string& name)
+                            const std::string& name, const std::string& needs)
 {
     const auto refused = [](std::string reason) { return LoadError{"", 0, std::move(reason)}; };
     if (sample.SampleKind == kCompositeSample)
-        return refused("peaks need a single sample: " + name + " is a composite of several");
+        return refused(needs + " a single sample: " + name + " is a composite of several");
     std::vector<TrackCounts> grains = countedGrains(sample);
     if (!grains.empty())
         return PeakData{CountData{std::move(grains), AgeEquation(sample, settings, constants), constants.LambdaD,
                                   calibrationError(sample, settings)}};
     if (!allAgesHaveErrors(sample))
-        return refused("peaks need track counts: " + name + " has no grain with Ns + Ni > 0");
+        return refused(needs + " track counts: " + name + " has no grain with Ns + Ni > 0");
     auto ages = logAgesOf(agesWithErrors(sample, sample.DATageSE));
     if (!ages)
         return ages.error();

@@ -39,9 +39,11 @@ struct CountData {
 using PeakData = std::variant<CountData, LogAges>;
 
 // The counts when the sample has any, else its ages with errors; the reason (naming the sample
-// as `name`) when it is a composite or holds neither.
+// as `name`, starting with `needs`, what the caller is: "peaks need", "a fit needs") when it is
+// a composite or holds neither.
 [[nodiscard]] Result<PeakData> peakDataOf(const MeasuredData& sample, const Settings& settings,
-                                          const AgeConstants& constants, const std::string& name);
+                                          const AgeConstants& constants, const std::string& name,
+                                          const std::string& needs = "peaks need");
 
 // The peaks a choice gives, youngest first (each with ageSEWithCalibration where the calibration's
 // errors are known), with the fit's log-likelihood and BIC.

@@ -1,5 +1,7 @@
 #include "app/simulation_help.h"
 
+#include "app/fit_help.h"
+
 namespace kelvara {
 namespace {
 
@@ -74,7 +76,7 @@ std::string envelopeText()
 
 std::string simulationModelsText()
 {
-    return trackCountText() + CR + CR + powerCurveText() + CR + CR + envelopeText();
+    return trackCountText() + CR + CR + powerCurveText() + CR + CR + envelopeText() + CR + CR + profileFitText();
 }
 
 }  // namespace kelvara

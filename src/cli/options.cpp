@@ -71,17 +71,25 @@ std::optional<std::vector<double>> Options::numberList(const std::string& name, 
     const auto text = value(name);
     if (!text)
         return std::nullopt;
+    auto numbers = parseNumberList(*text);
+    if (const auto* item = std::get_if<std::string>(&numbers)) {
+        m_error = "--" + name + " holds a value that is not a number: \"" + *item + "\"";
+        numberOk = false;
+        return std::nullopt;
+    }
+    return std::get<std::vector<double>>(std::move(numbers));
+}
+
+std::variant<std::vector<double>, std::string> parseNumberList(const std::string& text)
+{
     std::vector<double> numbers;
     std::size_t start = 0;
     while (true) {
-        const std::size_t comma = text->find(',', start);
-        const std::string item = text->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const auto parsed = parseNumber(item);
-        if (!parsed) {
-            m_error = "--" + name + " holds a value that is not a number: \"" + item + "\"";
-            numberOk = false;
-            return std::nullopt;
-        }
+        if (!parsed)
+            return item;
         numbers.push_back(*parsed);
         if (comma == std::string::npos)
             break;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kelvara::cli {
@@ -35,5 +36,8 @@ private:
     std::vector<std::string> m_positional;
     std::string m_error;
 };
+
+// Comma-separated finite numbers, or the first item that is not one.
+[[nodiscard]] std::variant<std::vector<double>, std::string> parseNumberList(const std::string& text);
 
 }  // namespace kelvara::cli

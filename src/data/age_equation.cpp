@@ -29,4 +29,14 @@ std::optional<double> AgeEquation::age(double ratio) const
     return t;
 }
 
+std::optional<double> AgeEquation::ratio(double age) const
+{
+    if (!m_calibrated)
+        return std::nullopt;
+    const double r = std::expm1(age * 1e6 * m_LambdaD) / m_factor;
+    if (!std::isfinite(r))
+        return std::nullopt;
+    return r;
+}
+
 }  // namespace kelvara

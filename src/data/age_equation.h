@@ -30,6 +30,10 @@ public:
     // result is not a finite number.
     [[nodiscard]] std::optional<double> age(double ratio) const;
 
+    // The ratio Ns/Ni a grain of this age (Ma) has on average: the inverse of age(); absent
+    // without a calibration or when it is not a finite number.
+    [[nodiscard]] std::optional<double> ratio(double age) const;
+
 private:
     bool m_calibrated = false;
     double m_LambdaD;

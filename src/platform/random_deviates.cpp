@@ -1,5 +1,6 @@
 #include "platform/random_deviates.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvara {
@@ -80,6 +81,20 @@ std::int64_t poissonDeviate(double mean, UniformGenerator& generator)
     if (mean < kRejectionFromMean)
         return poissonByInversion(mean, generator);
     return poissonByRejection(std::fmin(mean, kLargestMean), generator);
+}
+
+std::int64_t binomialDeviate(std::int64_t trials, double p, UniformGenerator& generator)
+{
+    const double share = std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0);
+    if (trials <= kExactBinomialTrials) {
+        std::int64_t successes = 0;
+        for (std::int64_t trial = 0; trial < trials; ++trial)
+            successes += generator.next() < share ? 1 : 0;
+        return successes;
+    }
+    const double n = static_cast<double>(trials);
+    const double value = std::round(n * share + std::sqrt(n * share * (1 - share)) * standardNormalDeviate(generator));
+    return static_cast<std::int64_t>(std::clamp(value, 0.0, n));
 }
 
 }  // namespace kelvara

@@ -20,4 +20,11 @@ namespace kelvara {
 // squeeze (PTRS, 1993). A mean of 0, below 0 or NaN gives 0; a mean above 1e15 is held at 1e15.
 [[nodiscard]] std::int64_t poissonDeviate(double mean, UniformGenerator& generator);
 
+// A binomial deviate: successes in `trials` trials of probability p (held to 0..1). Up to
+// kExactBinomialTrials trials it counts the trials one by one (exact); above, where only a grain
+// of a pathological file has that many tracks, it rounds a normal deviate of the same mean and
+// variance and holds it to 0..trials.
+inline constexpr std::int64_t kExactBinomialTrials = 10000;
+[[nodiscard]] std::int64_t binomialDeviate(std::int64_t trials, double p, UniformGenerator& generator);
+
 }  // namespace kelvara

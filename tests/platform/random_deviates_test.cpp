@@ -150,5 +150,27 @@ TEST(LognormalFactor, ZeroVariationIsOneWithoutADraw)
     EXPECT_EQ(generator.next(), untouched.next());
 }
 
+// Mean m p and variance m p (1 - p), each within five standard errors, for the exact count and
+// the normal rounding of very large trials; the ends of p give no spread at all.
+TEST(BinomialDeviate, HasTheBinomialMoments)
+{
+    struct Case {
+        std::int64_t trials;
+        double p;
+    };
+    for (const Case c : {Case{1, 0.3}, Case{40, 0.5}, Case{250, 0.07}, Case{50000, 0.4}}) {
+        UniformGenerator generator(77);
+        const double n = static_cast<double>(c.trials);
+        const double variance = n * c.p * (1 - c.p);
+        const Moments moments = momentsOf([&] { return static_cast<double>(binomialDeviate(c.trials, c.p, generator)); });
+        EXPECT_NEAR(moments.mean, n * c.p, 5 * std::sqrt(variance / kDraws)) << c.trials;
+        EXPECT_NEAR(moments.variance, variance, 0.03 * variance) << c.trials;
+    }
+    UniformGenerator generator(3);
+    EXPECT_EQ(binomialDeviate(30, 0, generator), 0);
+    EXPECT_EQ(binomialDeviate(30, 1, generator), 30);
+    EXPECT_EQ(binomialDeviate(0, 0.5, generator), 0);
+}
+
 }  // namespace
 }  // namespace kelvara

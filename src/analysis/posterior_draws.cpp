@@ -1,0 +1,32 @@
+#include "analysis/posterior_draws.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "platform/text_output.h"
+
+namespace kelvara {
+
+std::string posteriorDrawsCsv(const PosteriorDraws& draws)
+{
+    std::ostringstream csv;
+    csv << std::setprecision(17) << "chain,step";
+    for (std::size_t node = 1; node <= draws.nodes; ++node)
+        csv << ",age_" << node;
+    csv << ",dispersion,log_likelihood\n";
+    for (std::size_t draw = 0; draw < draws.count(); ++draw) {
+        const auto steps = static_cast<std::size_t>(draws.steps);
+        csv << draw / steps + 1 << ',' << draw % steps + 1;
+        for (const double age : draws.ages(draw))
+            csv << ',' << age;
+        csv << ',' << draws.sigma[draw] << ',' << draws.logLikelihood[draw] << '\n';
+    }
+    return csv.str();
+}
+
+std::optional<LoadError> writePosteriorDrawsCsv(const std::string& path, const PosteriorDraws& draws)
+{
+    return writeTextFile(path, posteriorDrawsCsv(draws));
+}
+
+}  // namespace kelvara

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace kelvara {
+
+// The kept draws of a fit's chains as the user reads them: the profile's node ages in use
+// (bottom to top, locked ones included), σ and the log-likelihood of each.
+struct PosteriorDraws {
+    int chains = 0;
+    int steps = 0;
+    std::size_t nodes = 0;
+    // Chain c, step s, node n at ((c × steps) + s) × nodes + n.
+    std::vector<double> nodeAges;
+    // Chain c, step s at c × steps + s, as logLikelihood.
+    std::vector<double> sigma;
+    std::vector<double> logLikelihood;
+
+    [[nodiscard]] std::size_t count() const { return sigma.size(); }
+    [[nodiscard]] std::span<const double> ages(std::size_t draw) const { return {nodeAges.data() + draw * nodes, nodes}; }
+};
+
+// The draws as CSV: a header "chain,step,age_1,...,age_N,dispersion,log_likelihood" and one row
+// per draw, chains and steps counted from 1, numbers with 17 significant digits.
+[[nodiscard]] std::string posteriorDrawsCsv(const PosteriorDraws& draws);
+
+// Writes posteriorDrawsCsv to a file (as writeTextFile does: an earlier file stays on failure).
+[[nodiscard]] std::optional<LoadError> writePosteriorDrawsCsv(const std::string& path, const PosteriorDraws& draws);
+
+}  // namespace kelvara
