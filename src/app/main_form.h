@@ -238,8 +238,11 @@ private:
     void exportPeaks();
     void exportPlots(const std::string& extension);
     void exportCombinedFigure();
-    // Writes the figure in the format of the path's extension; false after showing why it failed.
-    [[nodiscard]] bool writeFigure(const Figure& figure, const std::string& path);
+    // The figures' files in a format ("png", "svg" or "pdf"); nothing for one that could not be made.
+    [[nodiscard]] std::vector<std::optional<std::string>> picturesOf(std::span<const Figure> figures,
+                                                                     const std::string& format) const;
+    // Writes a picture file; false after showing why it failed (or that there was no picture).
+    [[nodiscard]] bool writePicture(const std::optional<std::string>& picture, const std::string& path);
     void exportTable(const std::string& table, const std::string& suggestedName);
     // The extra-Poissonian error "Add error" asks for; nothing while it is cleared.
     [[nodiscard]] std::optional<std::string> bandError() const;

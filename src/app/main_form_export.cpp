@@ -65,8 +65,10 @@ void MainForm::exportPlots(const std::string& extension)
     if (folder.empty())
         return;
     windows.refresh();
-    for (const Figure& figure : figures())
-        if (!writeFigure(figure, joinPath(folder, figure.name + "." + extension)))
+    const std::vector<Figure> all = figures();
+    const std::vector<std::optional<std::string>> pictures = picturesOf(all, extension);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!writePicture(pictures[i], joinPath(folder, all[i].name + "." + extension)))
             return;
 }
 
@@ -79,17 +81,26 @@ void MainForm::exportCombinedFigure()
         return;
     if (!pictureFormatOf(path))
         path += ".png";
-    static_cast<void>(writeFigure(combinedMainFigure(workspace, plots), path));
+    const Figure combined = combinedMainFigure(workspace, plots);
+    static_cast<void>(writePicture(picturesOf({&combined, 1}, *pictureFormatOf(path)).front(), path));
 }
 
-bool MainForm::writeFigure(const Figure& figure, const std::string& path)
+std::vector<std::optional<std::string>> MainForm::picturesOf(std::span<const Figure> figures,
+                                                             const std::string& format) const
 {
-    std::optional<std::string> picture;
-    const std::optional<std::string> extension = pictureFormatOf(path);
-    if (extension == "svg")
-        picture = svgDocument(figure);
-    else if (pictureRenderer)
-        picture = pictureRenderer->render(figure, extension == "pdf" ? PictureFormat::Pdf : PictureFormat::Png);
+    if (format == "svg") {
+        std::vector<std::optional<std::string>> documents;
+        for (const Figure& figure : figures)
+            documents.emplace_back(svgDocument(figure));
+        return documents;
+    }
+    if (!pictureRenderer)
+        return std::vector<std::optional<std::string>>(figures.size());
+    return pictureRenderer->renderAll(figures, format == "pdf" ? PictureFormat::Pdf : PictureFormat::Png);
+}
+
+bool MainForm::writePicture(const std::optional<std::string>& picture, const std::string& path)
+{
     if (!picture || writeTextFile(path, *picture)) {
         host.showMessage(saveErrorMessage(path));
         return false;

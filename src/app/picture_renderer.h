@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     virtual ~PictureRenderer() = default;
     // The file's bytes, or nothing when the picture could not be made.
     [[nodiscard]] virtual std::optional<std::string> render(const Figure& figure, PictureFormat format) = 0;
+    // The files of several figures, in their order; one after the other unless a renderer can do better.
+    [[nodiscard]] virtual std::vector<std::optional<std::string>> renderAll(std::span<const Figure> figures,
+                                                                            PictureFormat format);
 };
 
 // A stand-in for runs without a toolkit (the replay driver, tests): every format comes out as

@@ -5,7 +5,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "desktop/surface_painter.h"
 #include "plots/surface.h"
@@ -88,6 +91,27 @@ std::optional<std::string> pngBytes(const QImage& image)
 std::optional<std::string> QtPictureRenderer::render(const Figure& figure, PictureFormat format)
 {
     return format == PictureFormat::Png ? pngOf(figure) : pdfOf(figure);
+}
+
+std::vector<std::optional<std::string>> QtPictureRenderer::renderAll(std::span<const Figure> figures,
+                                                                     PictureFormat format)
+{
+    std::vector<std::optional<std::string>> pictures(figures.size());
+    if (figures.empty())
+        return pictures;
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < figures.size(); i = next++)
+            pictures[i] = render(figures[i], format);
+    };
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < std::min(cores, figures.size()); ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    return pictures;
 }
 
 }  // namespace kelvara

@@ -13,6 +13,10 @@ namespace kelvara {
 class QtPictureRenderer : public PictureRenderer {
 public:
     [[nodiscard]] std::optional<std::string> render(const Figure& figure, PictureFormat format) override;
+    // The figures painted on as many threads as the machine has cores (images and PDF pages may
+    // be painted off the GUI thread), so that an export of every plot takes a fraction of the time.
+    [[nodiscard]] std::vector<std::optional<std::string>> renderAll(std::span<const Figure> figures,
+                                                                    PictureFormat format) override;
 };
 
 inline constexpr int kPngDotsPerInch = 192;

@@ -10,7 +10,6 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 #include <iostream>
 
 #include "app/comparison_form.h"
@@ -48,28 +47,19 @@ protected:
         clickPlot("pictElev", 1500, 700);
     }
 
-    // Exports every plot in one format into the scratch folder; gives the processor time it took
-    // in milliseconds. The export runs on this thread, so its processor time is the work itself,
-    // whatever else the machine is doing; the wall time is printed beside it.
+    // Exports every plot in one format into the scratch folder; gives the wall time it took in
+    // milliseconds. The figures are painted on every core, so the wall time is what the user
+    // waits; the timing test runs alone (RUN_SERIAL), so nothing else shares the cores.
     double exportPlots(const char* caption)
     {
         host.queueDialogAnswer(m_folder.path().toStdString());
         QElapsedTimer timer;
         timer.start();
-        const double processorStart = threadMilliseconds();
         EXPECT_TRUE(form.chooseMenu({"File", "Export", caption}));
-        const double processor = threadMilliseconds() - processorStart;
-        std::cout << "[ figure   ] export of all plots, " << caption << ": " << processor << " ms processor, "
-                  << timer.nsecsElapsed() / 1e6 << " ms wall\n";
+        const double wall = timer.nsecsElapsed() / 1e6;
+        std::cout << "[ figure   ] export of all plots, " << caption << ": " << wall << " ms wall\n";
         EXPECT_TRUE(host.messages.empty());
-        return processor;
-    }
-
-    static double threadMilliseconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+        return wall;
     }
 
     QString file(const std::string& name, const char* extension) const
