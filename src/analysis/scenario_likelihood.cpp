@@ -95,7 +95,9 @@ double ScenarioLikelihood::logLikelihood(std::span<const double> modelAges, doub
         kernelSum += m_kernel[j];
     }
 
-    const auto [first, last] = spread(modelAges, reach, kernelSum, Sharing::Cubic, m_mixing);
+    const auto spreadOver = spread(modelAges, reach, kernelSum, Sharing::Cubic, m_mixing);
+    const std::size_t first = spreadOver.first;
+    const std::size_t last = spreadOver.second;
     if (first > last)
         return -std::numeric_limits<double>::infinity();
     const auto inRange = [first, last](std::span<const double> values) { return values.subspan(first, last - first + 1); };
