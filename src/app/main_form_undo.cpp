@@ -57,8 +57,8 @@ void MainForm::restoreWorkspace(Workspace state)
     setCaption("lblELEVfile", workspace.elevation.fileTitle);
     if (!workspace.files.data.empty())
         setCaption("lblDATfile", displayText(workspace.files.data));
-    drawElevationScales(workspace, plots);
     showMeasuredStatistics();
+    // Draws the scale bars and every plot from the restored state.
     redrawModel();
 }
 
