@@ -1,4 +1,5 @@
 // The list of File ▸ Recent Files and the small file that keeps it.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,7 +89,7 @@ class RecentFilesFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() / "kelvara_recent_files_test";
+        m_folder = std::filesystem::temp_directory_path() / ("kelvara_recent_files_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

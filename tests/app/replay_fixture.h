@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +24,8 @@ protected:
     void SetUp() override
     {
         m_home = std::filesystem::temp_directory_path()
-            / ("kelvara_replay_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            / ("kelvara_replay_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_"
+               + std::to_string(::getpid()));
         std::filesystem::create_directories(m_home);
         setenv("HOME", m_home.c_str(), 1);
     }

@@ -1,6 +1,7 @@
 // The window's additions: the red bars in the Options dialog, the scenario items and Recent
 // Files in the File menu, drag editing and the ringed node under the pointer, and Escape in the
 // comparison and help windows.
+#include <unistd.h>
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ class WindowAdditionsTest : public WindowTest {
 protected:
     WindowAdditionsTest()
     {
-        m_folder = std::filesystem::temp_directory_path() / "kelvara_window_additions_test";
+        m_folder = std::filesystem::temp_directory_path() / ("kelvara_window_additions_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +47,7 @@ TEST(FileNameOf, TakesTheNameAfterTheLastSeparator)
 
 TEST(ReadTextFile, ExplainsWhyAFileCannotBeRead)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "kelvara_text_file_test";
+    const auto folder = std::filesystem::temp_directory_path() / ("kelvara_text_file_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "sample.txt";
     std::ofstream(file) << "1,2\n";
