@@ -30,6 +30,12 @@ struct ProfileFitRequest {
     ChainControl control;
 };
 
+// Why the elevation curve cannot be fitted to a detrital sample alone.
+inline constexpr const char* kElevationNeedsBedrock
+    = "a detrital sample fixes only the age at each share of the sediment, which the elevation curve and the "
+      "profile make together; telling them apart needs bedrock ages (age against elevation), which the fit does not "
+      "take yet";
+
 // Draws of the predictive check, spread evenly over the kept draws.
 inline constexpr int kPredictiveDraws = 200;
 

@@ -2,6 +2,7 @@
 
 #include "app/comparison_form.h"
 #include "app/density_form.h"
+#include "app/fit_result_form.h"
 #include "app/power_form.h"
 
 namespace kelvara {
@@ -11,6 +12,7 @@ AnalysisWindows::AnalysisWindows(const Workspace& workspace, Host& host, BandErr
     m_windows.push_back(std::make_unique<ComparisonForm>(workspace));
     m_windows.push_back(std::make_unique<PowerForm>(workspace, host, std::move(bandError)));
     m_windows.push_back(std::make_unique<DensityForm>(workspace));
+    m_windows.push_back(std::make_unique<FitResultForm>(workspace, host));
 }
 
 AnalysisWindow* AnalysisWindows::find(const std::string& name) const

@@ -9,6 +9,9 @@
 
 namespace kelvara {
 
+// The save dialog's choices for these tables.
+inline constexpr const char* kCsvFileFilter = "All Files (*.*)|*.*|Comma Delimited Files (*.csv)|*.csv";
+
 // Tables for a spreadsheet: comma-separated, a header line, one row per grain, lines ended by
 // CR LF, numbers as plain decimal text with "." (the shortest form that reads back to the same
 // number), an empty field where a value is not defined. writeTextFile (platform/text_output.h)

@@ -10,6 +10,7 @@
 #include "app/controls.h"
 #include "app/help_window.h"
 #include "app/menus.h"
+#include "app/fit_dialog_form.h"
 #include "app/options_form.h"
 #include "app/picture_renderer.h"
 #include "app/recent_files.h"
@@ -106,6 +107,22 @@ public:
     [[nodiscard]] std::optional<Degradation> bandDegradation(bool select, bool addError);
     bool showEnvelope(Envelope result, std::uint64_t inputs);
 
+    // Analysis ▸ "Fit Profile to Data File" in steps, so that a view can run the fit on worker
+    // threads: the dialog opens (after a message instead, when there is no sample a fit can use);
+    // OK gives the job (nothing after the message that refuses a field); the fit's result becomes
+    // the model's profile as one undo step and the window "Profile Fit" opens, or its refusal is
+    // shown. A cancelled fit is never shown: the window stays as it was.
+    struct FitJob {
+        PeakData data;
+        ProfileFitRequest request;
+    };
+    void openFitDialog();
+    [[nodiscard]] std::optional<FitJob> pressFitOk();
+    void pressFitCancel() { fitDialog.pressCancel(); }
+    bool showProfileFit(Result<ProfileFit> fit);
+    // OK, the fit and its result in one go, as the replay driver runs them.
+    void runFit();
+
     // Reopening a scenario: puts an elevation file or a measured sample that has been read in
     // place as the File menu does (kind "cl", "gra" or "ftz" as in sample_file_kind.h), and
     // redraws every plot from the workspace.model, captions and switches as they stand, without applying
@@ -137,6 +154,7 @@ public:
     LabelMap labels;
     std::vector<MenuItem> menus;
     OptionsForm options;
+    FitDialogForm fitDialog;
     HelpWindow help;
     // The windows of the Analysis menu (the comparison, the power curve, ...).
     AnalysisWindows windows;
@@ -190,6 +208,9 @@ private:
     // Rings the hovered node again once `redrawn` has been drawn from scratch.
     void ringHoveredNode(const std::string& redrawn);
     void eraseRing();
+
+    // The measured sample as the fit reads it, or nothing after the message that says why not.
+    [[nodiscard]] std::optional<PeakData> fitData();
 
     void formLoad();
     void loadSettingsFile();

@@ -15,7 +15,6 @@
 namespace kelvara {
 namespace {
 
-const char* const kCsvFilter = "All Files (*.*)|*.*|Comma Delimited Files (*.csv)|*.csv";
 const char* const kFigureFilter = "PNG Images (*.png)|*.png|SVG Images (*.svg)|*.svg|PDF Documents (*.pdf)|*.pdf";
 
 // "png", "svg" or "pdf" from a picture file's extension, in any case; nothing for another one.
@@ -110,7 +109,7 @@ bool MainForm::writePicture(const std::optional<std::string>& picture, const std
 
 void MainForm::exportTable(const std::string& table, const std::string& suggestedName)
 {
-    const std::string path = host.saveFile({kCsvFilter, 2, dataFolder(), FileDialogKind::Save, suggestedName});
+    const std::string path = host.saveFile({kCsvFileFilter, 2, dataFolder(), FileDialogKind::Save, suggestedName});
     if (!path.empty() && writeTextFile(path, table))
         host.showMessage(saveErrorMessage(path));
 }

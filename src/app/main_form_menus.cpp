@@ -74,6 +74,7 @@ void MainForm::runCommand(const MenuChoice& choice)
         {"resolution-7", [](MainForm& form, int) { form.setResolution(true); }},
         {"resolution-11", [](MainForm& form, int) { form.setResolution(false); }},
         {"options", [](MainForm& form, int) { form.openOptions(); }},
+        {"fit-profile", [](MainForm& form, int) { form.openFitDialog(); }},
         {"track-count", [](MainForm& form, int) { toggleTrackCountPanel(form); }},
         {"help-scope", [](MainForm& form, int) { form.showHelp(0); }},
         {"help-color-key", [](MainForm& form, int) { form.showHelp(1); }},

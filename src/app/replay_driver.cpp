@@ -76,7 +76,7 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
         {"drag", &ReplaySession::runMove}, {"hover", &ReplaySession::runMove}, {"menu", &ReplaySession::runMenu},
         {"options", &ReplaySession::runOptions}, {"check", &ReplaySession::runCheck},
         {"text", &ReplaySession::runText}, {"press", &ReplaySession::runPress}, {"help", &ReplaySession::runHelp},
-        {"power", &ReplaySession::runPower}, {"dump", &ReplaySession::runDump}};
+        {"power", &ReplaySession::runPower}, {"fit", &ReplaySession::runFit}, {"dump", &ReplaySession::runDump}};
     const std::vector<std::string>& words = line.words;
     const auto handler = handlers.find(words[0]);
     if (handler == handlers.end())
@@ -242,6 +242,46 @@ std::string ReplaySession::runOptions(const std::vector<std::string>& words)
         form.pressOptionsOk();
     else
         form.pressOptionsCancel();
+    return {};
+}
+
+std::string ReplaySession::runFit(const std::vector<std::string>& words)
+{
+    static const char* const usage = "fit takes free=profile|elevation|both steps=N chains=C seed=S lock=I,... ok|cancel";
+    if (words.size() < 2 || (words.back() != "ok" && words.back() != "cancel"))
+        return usage;
+    if (!form.fitDialog.visible())
+        form.openFitDialog();
+    // Refused with a message: there is no dialog to fill.
+    if (!form.fitDialog.visible())
+        return {};
+    FitDialogFields& fields = form.fitDialog.fields;
+    std::map<std::string, std::string*> texts{
+        {"free", &fields.free}, {"steps", &fields.steps}, {"chains", &fields.chains}, {"seed", &fields.seed}};
+    for (std::size_t index = 1; index + 1 < words.size(); ++index) {
+        const std::size_t equals = words[index].find('=');
+        const std::string key = words[index].substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : unquote(words[index].substr(equals + 1));
+        if (texts.contains(key)) {
+            *texts[key] = value;
+            continue;
+        }
+        if (key != "lock")
+            return usage;
+        std::fill(fields.locked.begin(), fields.locked.end(), false);
+        for (std::size_t start = 0; start < value.size();) {
+            const std::size_t comma = std::min(value.find(',', start), value.size());
+            const auto position = parseNumber(value.substr(start, comma - start));
+            if (!position || *position < 1 || *position > static_cast<double>(fields.locked.size()))
+                return "fit lock takes node positions from 1 to " + std::to_string(fields.locked.size());
+            fields.locked[static_cast<std::size_t>(*position) - 1] = true;
+            start = comma + 1;
+        }
+    }
+    if (words.back() == "ok")
+        form.runFit();
+    else
+        form.pressFitCancel();
     return {};
 }
 

@@ -48,6 +48,9 @@ private:
     // The power window's controls: its two choices of the second sample, the runs box,
     // "Calculate" and "Close".
     [[nodiscard]] std::string runPower(const std::vector<std::string>& words);
+    // The fit's dialog: its fields (free, steps, chains, seed, lock=I,J,... from 1, bottom to
+    // top), then OK (the fit runs at once) or Cancel.
+    [[nodiscard]] std::string runFit(const std::vector<std::string>& words);
     void ensureStarted();
     void dump(std::ostream& out, bool withSurfaces);
 

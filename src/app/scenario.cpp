@@ -64,6 +64,7 @@ Scenario scenarioOf(const MainForm& form)
     scenario.dataKind = form.workspace.files.dataKind;
     for (const char* box : kScenarioBoxes)
         scenario.boxes[box] = form.controls.at(box).text;
+    scenario.fit = form.workspace.sharedProfileFit();
     return scenario;
 }
 
@@ -137,6 +138,8 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
         form.applyMeasuredSample(std::move(sample->value()), dataPath, scenario.dataKind);
     for (const auto& [box, text] : scenario.boxes)
         form.controls.at(box).text = text;
+    // A fit belongs to the sample it was made from: without that sample it is not reopened.
+    form.workspace.keepProfileFit(sample ? scenario.fit : nullptr);
     form.redrawModel();
     for (const auto& [box, text] : scenario.boxes)
         followTrackCountText(form, box);

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "analysis/profile_fit.h"
 #include "model/synthesis_model.h"
 
 namespace kelvara {
@@ -44,6 +46,9 @@ struct Scenario {
     // The texts of kScenarioBoxes as typed. A file from before they were kept has none; reopening
     // it leaves the boxes as they are.
     std::map<std::string, std::string> boxes;
+    // The fit of the profile to the measured sample, when one was made; compared by identity, as
+    // each fit is a new one.
+    std::shared_ptr<const ProfileFit> fit;
 
     bool operator==(const Scenario&) const = default;
 };

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/fit_json.h"
 #include "app/json_line.h"
 #include "data/sample_file_kind.h"
+#include "model/nodes.h"
 #include "platform/numbers.h"
 #include "platform/utf8_text.h"
 
@@ -217,6 +219,12 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
         return "ShowMeasuredBars must be 0 or 1";
     if (!scenario.dataFile.empty() && !isSampleKind(scenario.dataKind))
         return "data_kind must be cl, gra, ftz or ages";
+    if (const auto found = m_root.find("profile_fit"); found != m_root.end()) {
+        auto fit = profileFitFromJson(*found, nodesInUse(scenario.sevenLayers).size());
+        if (auto* reason = std::get_if<std::string>(&fit))
+            return std::move(*reason);
+        scenario.fit = std::make_shared<const ProfileFit>(std::move(std::get<ProfileFit>(fit)));
+    }
     return std::nullopt;
 }
 
@@ -255,6 +263,9 @@ std::string scenarioText(const Scenario& scenario)
     for (const char* box : kScenarioBoxes)
         if (const auto found = scenario.boxes.find(box); found != scenario.boxes.end())
             root[box] = found->second;
+    // Written only with a fit, so that files without one stay as they were.
+    if (scenario.fit)
+        root["profile_fit"] = profileFitJson(*scenario.fit);
     std::string text;
     for (const auto& [key, value] : root.items())
         text += (text.empty() ? "{\n  " : ",\n  ") + jsonLine(Json(key)) + ": " + jsonLine(value);

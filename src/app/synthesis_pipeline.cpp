@@ -13,6 +13,25 @@
 namespace kelvara {
 namespace {
 
+// Profiles of the bundle drawn over the fitted one: enough to show the spread, few enough to stay
+// light and quick to redraw on every drag.
+constexpr std::size_t kBundleCurves = 50;
+
+std::optional<ProfilePosterior> profilePosterior(const Workspace& workspace)
+{
+    const ProfileFit* fit = workspace.profileFit();
+    if (!fit)
+        return std::nullopt;
+    ProfilePosterior posterior{workspace.ageAxis(), fit->ageBands, {}};
+    const PosteriorDraws& draws = fit->draws;
+    const std::size_t count = std::min(kBundleCurves, draws.count());
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto ages = draws.ages(k * draws.count() / count);
+        posterior.curves.emplace_back(ages.begin(), ages.end());
+    }
+    return posterior;
+}
+
 void drawHistogram(const Workspace& workspace, MainPlots& plots)
 {
     const std::vector<double> measured
@@ -48,9 +67,12 @@ void runStep(Workspace& workspace, MainPlots& plots, ChainStep step, const Chain
     case ChainStep::Elevation:
         Redraw_Elev(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
         break;
-    case ChainStep::Profile:
-        Redraw_Profile(workspace.model, workspace.switches, surfaces.pictElev.width(), surfaces.pictProf);
+    case ChainStep::Profile: {
+        const auto posterior = profilePosterior(workspace);
+        Redraw_Profile(workspace.model, workspace.switches, surfaces.pictElev.width(), surfaces.pictProf,
+                       kReferenceTwipsPerPixel, posterior ? &*posterior : nullptr);
         break;
+    }
     case ChainStep::Synthesis:
         workspace.synthesize();
         break;
@@ -94,8 +116,9 @@ void drawModel(Workspace& workspace, MainPlots& plots)
     static_cast<void>(placeHypsometry(workspace.elevation.hypsometry, val(workspace.axes.maxElevation),
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
     drawElevationPlot(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+    const auto posterior = profilePosterior(workspace);
     drawProfilePlot(workspace.model, workspace.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel,
-                    surfaces.pictProf);
+                    surfaces.pictProf, posterior ? &*posterior : nullptr);
 }
 
 void clearSynthesisPlots(MainPlots& plots)

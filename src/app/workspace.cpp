@@ -4,6 +4,8 @@
 #include "model/layout.h"
 #include "model/nodes.h"
 #include "model/working_set.h"
+#include "plots/click_bands.h"
+#include "plots/profile_plot.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/utf8_text.h"
@@ -48,6 +50,8 @@ void Workspace::setResolution(bool sevenLayers)
     if (model.sevenLayers != sevenLayers) {
         placeUnusedNodesOnCurve(model.ElevNode, model.sevenLayers);
         placeUnusedNodesOnCurve(model.ProfNode, model.sevenLayers);
+        // The fit's nodes are those of the other resolution.
+        m_profileFit.reset();
     }
     model.sevenLayers = sevenLayers;
 }
@@ -83,6 +87,7 @@ std::vector<Message> Workspace::replaceSample(SampleLoad load, const std::string
     // A loaded sample, even an empty one, sets the working set's size.
     followGrainCount(sample.Ngrain);
     dropEnvelope();
+    m_profileFit.reset();
     return std::move(load.notices);
 }
 
@@ -110,6 +115,20 @@ void Workspace::applyOptions(const OptionsApplied& applied)
     // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
     static_cast<void>(placeHypsometry(elevation.hypsometry, val(axes.maxElevation), layout::pictElev.width,
                                       layout::pictElev.height));
+}
+
+void Workspace::applyProfileFit(std::shared_ptr<const ProfileFit> fit)
+{
+    dropEnvelope();
+    setAgeAxis(fit->axis);
+    const double width = layout::pictProf.width;
+    std::vector<double> percent;
+    for (const double age : fit->bestAges)
+        percent.push_back((age - fit->axis.young) / (fit->axis.old - fit->axis.young) * 100);
+    placeNodesInUse(model.ProfNode, percent, model.sevenLayers, width);
+    if (const auto node = nodeOfClick(profileBands(model.sevenLayers), model.ProfClickY, layout::pictProf.height))
+        model.ProfClickX = static_cast<float>(model.ProfNode[0][static_cast<std::size_t>(*node)]);
+    m_profileFit = std::move(fit);
 }
 
 bool Workspace::dropEnvelope()

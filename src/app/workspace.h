@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/profile_fit.h"
 #include "app/options_form.h"
 #include "data/age_equation.h"
 #include "data/age_summary.h"
@@ -117,8 +118,20 @@ public:
     // Keeps an envelope made from the inputs `inputs` told; false when they have changed since.
     bool keepEnvelope(Envelope envelope, std::uint64_t inputs);
 
+    // The last fit of the profile to the measured sample (the posterior the profile plot shows),
+    // until another sample or resolution makes it meaningless.
+    [[nodiscard]] const ProfileFit* profileFit() const { return m_profileFit.get(); }
+    [[nodiscard]] const std::shared_ptr<const ProfileFit>& sharedProfileFit() const { return m_profileFit; }
+    // A finished fit: its best profile becomes the model's, on the fit's age axis (widened where
+    // the measured ages needed it), and the fit is kept. The remembered profile click follows the
+    // node it moves, so that redraws keep the fitted curve.
+    void applyProfileFit(std::shared_ptr<const ProfileFit> fit);
+    // A fit reopened with its scenario, whose curves are already in place.
+    void keepProfileFit(std::shared_ptr<const ProfileFit> fit) { m_profileFit = std::move(fit); }
+
 private:
     std::shared_ptr<const Envelope> m_envelope;
+    std::shared_ptr<const ProfileFit> m_profileFit;
     std::uint64_t m_envelopeInputs = 0;
 };
 

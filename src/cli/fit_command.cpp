@@ -30,10 +30,7 @@ std::optional<FreeFault> freeFault(const Options& options)
     if (free == "profile")
         return std::nullopt;
     if (free == "elevation" || free == "both")
-        return FreeFault{"--free " + free + " is refused: a detrital sample fixes only the age at each share of the "
-                         "sediment, which the elevation curve and the profile make together; telling them apart "
-                         "needs bedrock ages (age against elevation), which the fit does not take yet",
-                         kExitFailure};
+        return FreeFault{"--free " + free + " is refused: " + kElevationNeedsBedrock, kExitFailure};
     return FreeFault{"--free must be profile, elevation or both, not " + free, kExitUsage};
 }
 

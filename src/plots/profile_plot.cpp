@@ -63,7 +63,7 @@ void moveNodeToProfileClick(SynthesisModel& model, double pictProfHeight)
 }
 
 void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,
-                     double twipsPerPixel, Surface& pictProf)
+                     double twipsPerPixel, Surface& pictProf, const ProfilePosterior* posterior)
 {
     const double height = pictProf.height();
     pictProf.cls();
@@ -73,16 +73,18 @@ void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switche
     drawEdgeBand(pictProf, height, edgeBandPixels(bottomShare, height, twipsPerPixel));
     if (switches.ShowHorizLines == 1)
         drawGuideLines(pictProf, model.sevenLayers);
+    if (posterior)
+        drawProfilePosterior(pictProf, model.ProfNode, model.sevenLayers, *posterior);
     pictProf.setDrawWidth(2);
     drawNodeCurve(pictProf, model.ProfNode, model.sevenLayers, qbColor(colors::kSynthetic));
     pictProf.setDrawWidth(1);
 }
 
 void Redraw_Profile(SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth, Surface& pictProf,
-                    double twipsPerPixel)
+                    double twipsPerPixel, const ProfilePosterior* posterior)
 {
     moveNodeToProfileClick(model, pictProf.height());
-    drawProfilePlot(model, switches, pictElevWidth, twipsPerPixel, pictProf);
+    drawProfilePlot(model, switches, pictElevWidth, twipsPerPixel, pictProf, posterior);
 }
 
 }  // namespace kelvara

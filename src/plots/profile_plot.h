@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plots/profile_posterior.h"
 #include <span>
 
 #include "model/synthesis_model.h"
@@ -22,12 +23,14 @@ void moveNodeToProfileClick(SynthesisModel& model, double pictProfHeight);
 
 // Draws the profile plot from scratch: the grey edge bands for the parts of the elevation axis
 // outside the source area (from the bottom and top node of the elevation curve on a picture
-// pictElevWidth wide), the guide lines when ShowHorizLines is 1, and the profile.
+// pictElevWidth wide), the guide lines when ShowHorizLines is 1, a fit's posterior when there is
+// one, and the profile over it.
 void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,
-                     double twipsPerPixel, Surface& pictProf);
+                     double twipsPerPixel, Surface& pictProf, const ProfilePosterior* posterior = nullptr);
 
 // Redraw_Profile without the next step of the chain: the click step, then the drawing.
 void Redraw_Profile(SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,
-                    Surface& pictProf, double twipsPerPixel = kReferenceTwipsPerPixel);
+                    Surface& pictProf, double twipsPerPixel = kReferenceTwipsPerPixel,
+                    const ProfilePosterior* posterior = nullptr);
 
 }  // namespace kelvara

@@ -1,0 +1,66 @@
+#include "app/fit_dialog_form.h"
+
+#include <cmath>
+#include <optional>
+
+#include "analysis/profile_fit.h"
+#include "platform/numbers.h"
+#include "platform/random.h"
+
+namespace kelvara {
+namespace {
+
+constexpr const char* kTitle = "Fit Profile to Data File";
+// More chains than cores only cost time; two are the fewest R-hat can compare.
+constexpr int kMostChains = 64;
+
+// The whole number a field holds within low..high, or nothing.
+std::optional<double> wholeNumber(const std::string& text, double low, double high)
+{
+    const auto value = parseNumber(text);
+    if (!value || *value != std::floor(*value) || *value < low || *value > high)
+        return std::nullopt;
+    return value;
+}
+
+Message refusal(const std::string& text)
+{
+    return Message{text, kTitle, MessageIcon::Exclamation};
+}
+
+}  // namespace
+
+void FitDialogForm::activate(std::size_t nodes)
+{
+    if (fields.locked.size() != nodes)
+        fields.locked.assign(nodes, false);
+    if (fields.seed.empty())
+        fields.seed = std::to_string(kStartSeed);
+    m_visible = true;
+}
+
+std::variant<FitSettings, Message> FitDialogForm::pressOk()
+{
+    if (fields.free != "profile")
+        return refusal(std::string("Only the profile can be fitted: ") + kElevationNeedsBedrock + ".");
+    const auto steps = wholeNumber(fields.steps, 100, 1000000);
+    if (!steps)
+        return refusal("Steps per chain must be a whole number from 100 to 1000000.");
+    const auto chains = wholeNumber(fields.chains, 2, kMostChains);
+    if (!chains)
+        return refusal("Chains must be a whole number from 2 to " + std::to_string(kMostChains) + ".");
+    // Seeds up to 2^53 are whole numbers a double holds exactly.
+    const auto seed = wholeNumber(fields.seed, 0, 9007199254740992.0);
+    if (!seed)
+        return refusal("The seed must be a whole number from 0 to 9007199254740992.");
+    std::size_t free = 0;
+    for (const bool lock : fields.locked)
+        free += lock ? 0 : 1;
+    if (free == 0)
+        return refusal("Every node is locked: leave at least one free.");
+    m_visible = false;
+    return FitSettings{fields.locked, static_cast<int>(*steps), static_cast<int>(*chains),
+                       static_cast<std::uint64_t>(*seed)};
+}
+
+}  // namespace kelvara

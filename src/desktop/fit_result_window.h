@@ -1,0 +1,28 @@
+#pragma once
+
+#include "desktop/analysis_view.h"
+
+class QPlainTextEdit;
+
+namespace kelvara {
+
+class FitResultForm;
+
+// The window "Profile Fit" over the FitResultForm: the report in a fixed-width font, and buttons
+// to export the posterior draws and to close.
+class FitResultWindow : public AnalysisView {
+    Q_OBJECT
+public:
+    explicit FitResultWindow(FitResultForm& fit, QWidget* parent = nullptr);
+
+    void sync() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    FitResultForm& m_fit;
+    QPlainTextEdit* m_report;
+};
+
+}  // namespace kelvara
