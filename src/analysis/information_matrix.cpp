@@ -3,6 +3,34 @@
 #include <cmath>
 
 namespace kelvara {
+
+SquareMatrix centralHessian(const std::function<double(std::span<const double>)>& f, std::span<const double> x,
+                            std::span<const double> steps)
+{
+    const int n = static_cast<int>(x.size());
+    std::vector<double> point(x.begin(), x.end());
+    // f with coordinate u moved a steps and v moved b steps.
+    const auto at = [&](std::size_t u, int a, std::size_t v, int b) {
+        point[u] += a * steps[u];
+        point[v] += b * steps[v];
+        const double value = f(point);
+        point[u] = x[u];
+        point[v] = x[v];
+        return value;
+    };
+    const double centre = f(point);
+    SquareMatrix hessian(n);
+    for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        hessian.at(i, i) = (at(u, 1, u, 0) - 2 * centre + at(u, -1, u, 0)) / (steps[u] * steps[u]);
+        for (int j = 0; j < i; ++j) {
+            const auto v = static_cast<std::size_t>(j);
+            const double mixed = at(u, 1, v, 1) - at(u, 1, v, -1) - at(u, -1, v, 1) + at(u, -1, v, -1);
+            hessian.at(i, j) = hessian.at(j, i) = mixed / (4 * steps[u] * steps[v]);
+        }
+    }
+    return hessian;
+}
 namespace {
 
 // Solves L Lᵀ x = b in place.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <span>
+
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,11 @@ struct SquareMatrix {
     [[nodiscard]] double& at(int row, int column) { return values[static_cast<std::size_t>(row * size + column)]; }
     [[nodiscard]] double at(int row, int column) const { return values[static_cast<std::size_t>(row * size + column)]; }
 };
+
+// The Hessian of f at x by central differences with a step per coordinate: three points on the
+// diagonal, four for each mixed derivative.
+[[nodiscard]] SquareMatrix centralHessian(const std::function<double(std::span<const double>)>& f,
+                                         std::span<const double> x, std::span<const double> steps);
 
 // The lower triangle L with A = L Lᵀ; absent when a pivot is not positive.
 [[nodiscard]] std::optional<SquareMatrix> choleskyFactor(const SquareMatrix& matrix);

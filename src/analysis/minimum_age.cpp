@@ -133,27 +133,6 @@ std::vector<std::vector<double>> startsFor(const LogRatios& data, MinimumAgeMode
     return starts;
 }
 
-// The Hessian of f by central differences.
-SquareMatrix numericalHessian(const std::function<double(const std::vector<double>&)>& f, const std::vector<double>& x)
-{
-    const int n = static_cast<int>(x.size());
-    SquareMatrix hessian(n);
-    const double h = kHessianStep;
-    const auto at = [&](int u, double du, int v, double dv) {
-        std::vector<double> point = x;
-        point[static_cast<std::size_t>(u)] += du;
-        point[static_cast<std::size_t>(v)] += dv;
-        return f(point);
-    };
-    for (int u = 0; u < n; ++u)
-        for (int v = 0; v <= u; ++v) {
-            const double second = (at(u, h, v, h) - at(u, h, v, -h) - at(u, -h, v, h) + at(u, -h, v, -h)) / (4 * h * h);
-            hessian.at(u, v) = second;
-            hessian.at(v, u) = second;
-        }
-    return hessian;
-}
-
 // -ℓ as a function of the search coordinates.
 std::function<double(const std::vector<double>&)> objectiveOf(const LogRatios& data, MinimumAgeModel model)
 {
@@ -211,7 +190,12 @@ Result<MinimumAgeFit> fitLogEstimates(const LogRatios& data, MinimumAgeModel mod
     fit.logLikelihood = -best.value;
     fit.grains = static_cast<int>(data.z.size());
     fit.bic = 2 * best.value + parameters * std::log(static_cast<double>(fit.grains));
-    if (const auto covariance = invertPositiveDefinite(numericalHessian(objectiveOf(data, model), best.point))) {
+    const auto objective = objectiveOf(data, model);
+    const std::vector<double> steps(best.point.size(), kHessianStep);
+    const auto hessian = centralHessian(
+        [&objective](std::span<const double> x) { return objective(std::vector<double>(x.begin(), x.end())); },
+        best.point, steps);
+    if (const auto covariance = invertPositiveDefinite(hessian)) {
         fit.gammaSE = std::sqrt(covariance->at(0, 0));
         fit.proportionSE = values.proportion * (1 - values.proportion) * std::sqrt(covariance->at(2, 2));
     }

@@ -163,4 +163,14 @@ std::string formatMask(double value, std::string_view mask)
     return text;
 }
 
+double niceStep(double span, int count)
+{
+    const double rough = span / std::max(count, 1);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= rough)
+            return factor * power;
+    return 10 * power;
+}
+
 }  // namespace kelvara

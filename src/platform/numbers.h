@@ -10,6 +10,10 @@ namespace kelvara {
 // blanks around it allowed); nothing when the text is anything else, "inf" and "nan" included.
 [[nodiscard]] std::optional<double> parseNumber(std::string_view text);
 
+// The round step (1, 2 or 5 times a power of ten) that cuts span into at most about count parts:
+// the spacing of an axis's ticks, the rounding of a widened axis.
+[[nodiscard]] double niceStep(double span, int count);
+
 // The number at the start of the text, blanks before it skipped; 0 when there is none.
 // Always "." as decimal point, whatever the locale.
 [[nodiscard]] double val(std::string_view text);
