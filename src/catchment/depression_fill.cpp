@@ -1,0 +1,93 @@
+#include "catchment/depression_fill.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <queue>
+
+#include "catchment/gdal_support.h"
+#include "catchment/grid_neighbours.h"
+
+namespace kelvara {
+namespace {
+
+struct Flooded {
+    float elevation;
+    std::uint32_t cell;
+    bool operator>(const Flooded& other) const { return elevation > other.elevation; }
+};
+
+using OpenCells = std::priority_queue<Flooded, std::vector<Flooded>, std::greater<>>;
+
+// Cells with data on the edge of the grid or beside a cell without data: where water leaves.
+bool drainsOffGrid(const Dem& dem, int column, int row)
+{
+    const RasterGrid& grid = dem.grid;
+    for (int d = 0; d < 8; ++d) {
+        const int c = column + kNeighbourColumn[static_cast<std::size_t>(d)];
+        const int r = row + kNeighbourRow[static_cast<std::size_t>(d)];
+        if (!insideGrid(grid, c, r) || !dem.hasData(grid.index(c, r)))
+            return true;
+    }
+    return false;
+}
+
+constexpr std::size_t kCellsBetweenReports = std::size_t{1} << 18;
+
+}  // namespace
+
+Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& control)
+{
+    const RasterGrid& grid = dem.grid;
+    std::vector<float> filled = dem.elevation;
+    std::vector<bool> closed(filled.size(), false);
+    OpenCells open;
+    std::queue<std::uint32_t> pit;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int column = 0; column < grid.columns; ++column) {
+            const std::size_t cell = grid.index(column, row);
+            if (dem.hasData(cell) && drainsOffGrid(dem, column, row)) {
+                closed[cell] = true;
+                open.push({filled[cell], static_cast<std::uint32_t>(cell)});
+            }
+        }
+
+    std::size_t done = 0;
+    while (!open.empty() || !pit.empty()) {
+        std::uint32_t cell = 0;
+        if (!pit.empty()) {
+            cell = pit.front();
+            pit.pop();
+        } else {
+            cell = open.top().cell;
+            open.pop();
+        }
+        if (++done % kCellsBetweenReports == 0) {
+            if (control.cancelled())
+                return gdal::cancelled(dem.path);
+            control.report(static_cast<double>(done) / static_cast<double>(filled.size()));
+        }
+        const int column = static_cast<int>(cell % static_cast<std::uint32_t>(grid.columns));
+        const int row = static_cast<int>(cell / static_cast<std::uint32_t>(grid.columns));
+        const float above = std::nextafter(filled[cell], std::numeric_limits<float>::infinity());
+        for (int d = 0; d < 8; ++d) {
+            const int c = column + kNeighbourColumn[static_cast<std::size_t>(d)];
+            const int r = row + kNeighbourRow[static_cast<std::size_t>(d)];
+            if (!insideGrid(grid, c, r))
+                continue;
+            const std::size_t neighbour = grid.index(c, r);
+            if (closed[neighbour] || !dem.hasData(neighbour))
+                continue;
+            closed[neighbour] = true;
+            if (filled[neighbour] <= above) {
+                filled[neighbour] = above;
+                pit.push(static_cast<std::uint32_t>(neighbour));
+            } else {
+                open.push({filled[neighbour], static_cast<std::uint32_t>(neighbour)});
+            }
+        }
+    }
+    return filled;
+}
+
+}  // namespace kelvara
