@@ -28,11 +28,11 @@ using CatchmentArea = std::variant<WholeRaster, OutlineFile, Outlet>;
 
 struct CatchmentRequest {
     std::string dem;
-    CatchmentArea area;
+    CatchmentArea area{};
     // Weight rasters; a cell counts by its area times both.
-    std::optional<std::string> erosion;
-    std::optional<std::string> fertility;
-    CurvePicture picture;
+    std::optional<std::string> erosion{};
+    std::optional<std::string> fertility{};
+    CurvePicture picture{};
 };
 
 // A loaded catchment: the DEM (shared, as snapshots of a document share it), its cells, the outlet
