@@ -21,7 +21,7 @@ struct BedrockFit {
 
 // Weight of the curvature penalty against the samples' total weight: small, so that the samples
 // decide where they are and the nodes beyond them continue the profile in a straight line.
-inline constexpr double kCurvaturePenalty = 1e-3;
+inline constexpr double kCurvaturePenalty = 1e-5;
 
 // Fits node ages (at the given elevations, bottom to top) to the samples by weighted least squares
 // (weights 1 / age_se²) on the profile read between the nodes (and beyond the end nodes along the
