@@ -90,7 +90,7 @@ Result<Catchment> loadCatchment(const CatchmentRequest& request, const RunContro
     control.report(1);
 
     Catchment catchment;
-    catchment.warnings = std::move(dem.value().warnings);
+    catchment.warnings = dem.value().warnings;
     catchment.warnings.insert(catchment.warnings.end(), cells.value().warnings.begin(), cells.value().warnings.end());
     catchment.warnings.insert(catchment.warnings.end(), curve.value().notices.begin(), curve.value().notices.end());
     catchment.dem = std::make_shared<const Dem>(std::move(dem.value()));

@@ -46,10 +46,11 @@ struct CatchmentCurve {
     std::vector<std::string> notices;
 };
 
-// The weighted elevation at cumulative percent p: linear in p between the weights of fine
-// elevation bins, exact at 0 and 100 %.
-// Fails when the mask holds no cell, the weights add up to 0, or the axis maximum leaves its range.
-// weights (one per cell, NaN leaves the cell out) multiply the cell areas when given.
+// The curve of the mask's cells with data; weights (one per cell, NaN leaves the cell out) multiply
+// the cell areas when given. The percentiles are read off a histogram of 65536 fine bins between
+// the lowest and highest elevation, linear within a bin and exact at 0 and 100 %, so no copy of the
+// elevations is sorted. Fails when no cell counts, the weights add up to 0, or the axis maximum
+// leaves its range.
 [[nodiscard]] Result<CatchmentCurve> catchmentCurve(const Dem& dem, const CellMask& mask, const std::vector<float>* weights,
                                                     const CurvePicture& picture = {});
 
