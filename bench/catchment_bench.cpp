@@ -26,6 +26,8 @@ double terrain(double x, double y)
 const std::string& bigDem()
 {
     static const std::string path = [] {
+        // A small block cache while writing, so that the peak memory of a run is the reader's.
+        GDALSetCacheMax64(8 * 1024 * 1024);
         catchment_testing::RasterSpec spec;
         spec.columns = kCells;
         spec.rows = kCells;

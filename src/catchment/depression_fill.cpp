@@ -40,14 +40,14 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
 {
     const RasterGrid& grid = dem.grid;
     std::vector<float> filled = dem.elevation;
-    std::vector<bool> closed(filled.size(), false);
+    std::vector<std::uint8_t> closed(filled.size(), 0);
     OpenCells open;
     std::queue<std::uint32_t> pit;
     for (int row = 0; row < grid.rows; ++row)
         for (int column = 0; column < grid.columns; ++column) {
             const std::size_t cell = grid.index(column, row);
             if (dem.hasData(cell) && drainsOffGrid(dem, column, row)) {
-                closed[cell] = true;
+                closed[cell] = 1;
                 open.push({filled[cell], static_cast<std::uint32_t>(cell)});
             }
         }
@@ -76,9 +76,9 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
             if (!insideGrid(grid, c, r))
                 continue;
             const std::size_t neighbour = grid.index(c, r);
-            if (closed[neighbour] || !dem.hasData(neighbour))
+            if (closed[neighbour] || std::isnan(filled[neighbour]))
                 continue;
-            closed[neighbour] = true;
+            closed[neighbour] = 1;
             if (filled[neighbour] <= above) {
                 filled[neighbour] = above;
                 pit.push(static_cast<std::uint32_t>(neighbour));
