@@ -205,16 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOutlines,
 TEST(OutlineMask, RefusesAnOutlineThatCannotBeTransformed)
 {
     RasterSpec spec;
-    spec.epsg = 0;
+    spec.wkt = kSiteGridWkt;
     spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    const auto demPath = scratchFolder() / "local.tif";
-    writeRaster(demPath, spec, [](double, double) { return 10.0; });
-    {
-        GDALDatasetUniquePtr dataset(GDALDataset::Open(demPath.c_str(), GDAL_OF_RASTER | GDAL_OF_UPDATE));
-        ASSERT_TRUE(dataset);
-        dataset->SetProjection(R"(LOCAL_CS["site grid",UNIT["metre",1]])");
-    }
-    const auto dem = readDem(demPath.string());
+    const auto demPath = writeRaster(scratchFolder() / "local.tif", spec, [](double, double) { return 10.0; });
+    const auto dem = readDem(demPath);
     ASSERT_TRUE(dem) << dem.error().describe();
     const auto outline = writePolygons(scratchFolder() / "lonlat_box.geojson", {{{{15, 45}, {15.1, 45}, {15.1, 45.1}}}}, 0);
     const auto mask = outlineMask(outline, dem.value());

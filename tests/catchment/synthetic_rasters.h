@@ -35,8 +35,9 @@ struct RasterSpec {
     int rows = 100;
     // GDAL's affine map: x = t0 + c t1 + r t2, y = t3 + c t4 + r t5.
     std::array<double, 6> transform{0, 10, 0, 1000, 0, -10};
-    // EPSG code of the coordinate system; 0 writes none.
+    // EPSG code of the coordinate system; 0 writes none, or the WKT when one is given.
     int epsg = 32633;
+    std::string wkt{};
     std::optional<double> noData;
     std::string driver = "GTiff";
     std::vector<std::string> creationOptions{};
@@ -65,7 +66,9 @@ inline std::string writeRaster(const std::filesystem::path& path, const RasterSp
         throw std::runtime_error("cannot create " + path.string());
     auto transform = spec.transform;
     dataset->SetGeoTransform(transform.data());
-    if (spec.epsg != 0) {
+    if (!spec.wkt.empty()) {
+        dataset->SetProjection(spec.wkt.c_str());
+    } else if (spec.epsg != 0) {
         OGRSpatialReference crs;
         crs.importFromEPSG(spec.epsg);
         dataset->SetSpatialRef(&crs);
@@ -94,6 +97,9 @@ inline std::string writeRaster(const std::filesystem::path& path, const RasterSp
     }
     return path.string();
 }
+
+// A local engineering system: no transformation reaches it from the Earth's systems.
+inline const std::string kSiteGridWkt = R"(LOCAL_CS["site grid",UNIT["metre",1]])";
 
 inline std::string writeText(const std::filesystem::path& path, const std::string& text)
 {

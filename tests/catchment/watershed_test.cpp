@@ -164,6 +164,44 @@ TEST(Watershed, AnOutletGivenInLongitudeAndLatitudeIsTransformed)
     EXPECT_DOUBLE_EQ(catchment.value().curve.elevMax, 500 + 198 + 3 * 50);
 }
 
+// Equal drops of 1 m to the east and to the south at 70° N, on cells of 0.01° x 0.01°: a step east
+// is about a third as long as a step south, so water runs east; on square cells it would run
+// south-east, where the drop is twice as large over √2 of the distance.
+TEST(Watershed, GeographicDirectionsUseTrueDistances)
+{
+    RasterSpec spec;
+    spec.columns = 5;
+    spec.rows = 5;
+    const auto surface = [](double eastward, double southward) { return 100 - eastward - southward; };
+    spec.epsg = 4326;
+    spec.transform = {10, 0.01, 0, 70.05, 0, -0.01};
+    const auto geographic = readDem(writeRaster(scratchFolder() / "tilted_70n.tif", spec, [&](double lon, double lat) {
+        return surface((lon - 10) / 0.01, (70.05 - lat) / 0.01);
+    }));
+    spec.epsg = 32633;
+    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
+    const auto square = readDem(writeRaster(scratchFolder() / "tilted_square.tif", spec, [&](double x, double y) {
+        return surface((x - kLeft) / 10, (kTop - y) / 10);
+    }));
+    ASSERT_TRUE(geographic);
+    ASSERT_TRUE(square);
+    const std::size_t centre = square.value().grid.index(2, 2);
+    EXPECT_EQ(flowDirections(geographic.value().grid, geographic.value().elevation)[centre], 0);
+    EXPECT_EQ(flowDirections(square.value().grid, square.value().elevation)[centre], 1);
+}
+
+TEST(Watershed, RefusesALongitudeAndLatitudeTheDemCannotTake)
+{
+    RasterSpec spec;
+    spec.wkt = kSiteGridWkt;
+    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
+    const auto path = writeRaster(scratchFolder() / "site_grid.tif", spec, [](double, double) { return 10.0; });
+    const auto catchment = loadCatchment({path, Outlet{{15, 45}, true}});
+    ASSERT_FALSE(catchment);
+    EXPECT_EQ(catchment.error().reason,
+              "the outlet's longitude and latitude cannot be transformed to the DEM's coordinate system");
+}
+
 struct BadOutlet {
     std::string name;
     GridPoint point;
