@@ -255,6 +255,20 @@ TEST(Watershed, ALoadCanBeCancelledAndReportsProgress)
     const auto cancelled = loadCatchment({path, Outlet{cellCentre(50, 99), false}}, control);
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error().reason, "cancelled");
+
+    // A Cancel pressed while the DEM is being read, as a window's worker thread would see it.
+    cancel = false;
+    shares.clear();
+    const RunControl pressedMidway{[&](double share) {
+                                       shares.push_back(share);
+                                       if (share >= 0.2)
+                                           cancel = true;
+                                   },
+                                   &cancel};
+    const auto stopped = loadCatchment({path, Outlet{cellCentre(50, 99), false}}, pressedMidway);
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().reason, "cancelled");
+    EXPECT_LT(shares.back(), 1);
 }
 
 }  // namespace
