@@ -114,7 +114,6 @@ public:
 
     Result<BedrockSample> sample(const Dem& dem) const
     {
-        BedrockSample sample;
         const auto first = required(m_columns.lonLat ? "lon" : "x");
         const auto second = required(m_columns.lonLat ? "lat" : "y");
         const auto age = required("age");

@@ -61,9 +61,12 @@ std::size_t markUpstream(const RasterGrid& grid, const std::vector<std::uint8_t>
     return cells;
 }
 
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict in a chain of operator+ here.
 std::string pointText(GridPoint point)
 {
-    return "(" + plainText(point.x) + ", " + plainText(point.y) + ")";
+    std::string text = "(";
+    text.append(plainText(point.x)).append(", ").append(plainText(point.y)).append(")");
+    return text;
 }
 
 }  // namespace
