@@ -191,15 +191,48 @@ TEST(CatchmentCurve, RefusesWeightsThatAddUpToZero)
     EXPECT_EQ(catchment.error().reason, "the weights of the catchment's cells add up to 0");
 }
 
-TEST(CatchmentCurve, RefusesNegativeWeights)
+struct BadWeights {
+    std::string name;
+    std::function<std::string(const std::filesystem::path&)> write;
+    std::string reasonStart;
+};
+
+void PrintTo(const BadWeights& bad, std::ostream* os)
 {
-    const auto dem = writePlane("plane_negative.tif", 1000, 3000);
-    const auto erosion = writeRaster(scratchFolder() / "erosion_negative.tif", planeSpec(), [](double, double) { return -1.0; });
-    const auto catchment = loadCatchment({dem, WholeRaster{}, erosion, std::nullopt});
+    *os << bad.name;
+}
+
+class BadWeightRasters : public ::testing::TestWithParam<BadWeights> {};
+
+TEST_P(BadWeightRasters, AreRefusedWithTheirFileAndAReason)
+{
+    const BadWeights& bad = GetParam();
+    const auto dem = writePlane("plane_" + bad.name + ".tif", 1000, 3000);
+    const auto erosion = bad.write(scratchFolder() / ("erosion_" + bad.name));
+    const auto catchment = loadCatchment({dem, WholeRaster{}, std::nullopt, erosion});
     ASSERT_FALSE(catchment);
     EXPECT_EQ(catchment.error().file, erosion);
-    EXPECT_EQ(catchment.error().reason, "negative weight -1: weights must be 0 or more");
+    EXPECT_EQ(catchment.error().reason.substr(0, bad.reasonStart.size()), bad.reasonStart) << catchment.error().reason;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadWeightRasters,
+    ::testing::Values(
+        BadWeights{"negative",
+                   [](const std::filesystem::path& path) {
+                       return writeRaster(path, planeSpec(), [](double, double) { return -1.0; });
+                   },
+                   "negative weight -1: weights must be 0 or more"},
+        BadWeights{"text",
+                   [](const std::filesystem::path& path) { return writeText(path, "erosion rates to follow\n"); },
+                   "not a raster GDAL can read"},
+        BadWeights{"site_grid",
+                   [](const std::filesystem::path& path) {
+                       RasterSpec spec = planeSpec();
+                       spec.wkt = kSiteGridWkt;
+                       return writeRaster(path, spec, [](double, double) { return 1.0; });
+                   },
+                   "the raster's coordinate system cannot be transformed to the DEM's"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kelvara
