@@ -5,6 +5,8 @@
 #include "catchment/watershed.h"
 #include "catchment/weight_raster.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
@@ -83,8 +85,10 @@ Result<Catchment> loadCatchment(const CatchmentRequest& request, const RunContro
         return weights.error();
     if (control.cancelled())
         return gdal::cancelled(request.dem);
-    auto curve = catchmentCurve(dem.value(), cells.value().inside, weights.value() ? &*weights.value() : nullptr,
-                                request.picture);
+    CurvePicture picture = request.picture;
+    if (picture.title.empty())
+        picture.title = displayText(fileNameOf(request.dem));
+    auto curve = catchmentCurve(dem.value(), cells.value().inside, weights.value() ? &*weights.value() : nullptr, picture);
     if (!curve)
         return curve.error();
     control.report(1);

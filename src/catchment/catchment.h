@@ -32,6 +32,7 @@ struct CatchmentRequest {
     // Weight rasters; a cell counts by its area times both.
     std::optional<std::string> erosion{};
     std::optional<std::string> fertility{};
+    // Where the reference hypsometry goes; its title is the DEM's file name when left empty.
     CurvePicture picture{};
 };
 

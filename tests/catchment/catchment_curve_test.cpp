@@ -66,6 +66,7 @@ TEST(CatchmentCurve, TheReferenceHypsometryIsAnElevationFile)
     EXPECT_NEAR(rows.HypsoCum[1000], 100, 1e-9);
     EXPECT_NEAR(rows.HypsoFreq[500], 0.1, 1e-9);
     EXPECT_EQ(file.maxCaption, "3000");
+    EXPECT_EQ(file.fileTitle, "plane_rows.tif");
     EXPECT_DOUBLE_EQ(file.HypsoElevMax, 2999);
     EXPECT_NEAR(rows.HypsoX[1000], 2999.0 / 3000 * layout::pictElev.width, 1e-9);
     EXPECT_NEAR(rows.HypsoCumY[1000], 0, 1e-9);
