@@ -7,17 +7,10 @@
 
 #include "catchment/gdal_support.h"
 #include "catchment/grid_neighbours.h"
+#include "catchment/radix_heap.h"
 
 namespace kelvara {
 namespace {
-
-struct Flooded {
-    float elevation;
-    std::uint32_t cell;
-    bool operator>(const Flooded& other) const { return elevation > other.elevation; }
-};
-
-using OpenCells = std::priority_queue<Flooded, std::vector<Flooded>, std::greater<>>;
 
 // Cells with data on the edge of the grid or beside a cell without data: where water leaves.
 bool drainsOffGrid(const Dem& dem, int column, int row)
@@ -41,14 +34,16 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
     const RasterGrid& grid = dem.grid;
     std::vector<float> filled = dem.elevation;
     std::vector<std::uint8_t> closed(filled.size(), 0);
-    OpenCells open;
+    // The cells reached but not flooded from yet, by elevation; every key pushed lies above the
+    // last taken, as the radix heap needs.
+    RadixHeap open;
     std::queue<std::uint32_t> pit;
     for (int row = 0; row < grid.rows; ++row)
         for (int column = 0; column < grid.columns; ++column) {
             const std::size_t cell = grid.index(column, row);
             if (dem.hasData(cell) && drainsOffGrid(dem, column, row)) {
                 closed[cell] = 1;
-                open.push({filled[cell], static_cast<std::uint32_t>(cell)});
+                open.push(orderedKey(filled[cell]), static_cast<std::uint32_t>(cell));
             }
         }
 
@@ -59,8 +54,7 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
             cell = pit.front();
             pit.pop();
         } else {
-            cell = open.top().cell;
-            open.pop();
+            cell = open.pop();
         }
         if (++done % kCellsBetweenReports == 0) {
             if (control.cancelled())
@@ -83,7 +77,7 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
                 filled[neighbour] = above;
                 pit.push(static_cast<std::uint32_t>(neighbour));
             } else {
-                open.push({filled[neighbour], static_cast<std::uint32_t>(neighbour)});
+                open.push(orderedKey(filled[neighbour]), static_cast<std::uint32_t>(neighbour));
             }
         }
     }
