@@ -1,5 +1,5 @@
 # Fails when a source of SOURCE_DIR includes a header of a folder it may not use. The layers, from
-# the bottom:  platform <- model, data <- analysis <- plots <- elevation <- app <- cli, desktop
+# the bottom:  platform <- model, data <- analysis <- plots <- elevation <- catchment <- app <- cli, desktop
 # A folder may include its own headers and those of the folders listed for it.
 cmake_minimum_required(VERSION 3.25)
 set(allowed_platform platform)
@@ -8,10 +8,11 @@ set(allowed_data platform data)
 set(allowed_analysis platform model data analysis)
 set(allowed_plots platform model data analysis plots)
 set(allowed_elevation platform model data analysis plots elevation)
-set(allowed_app platform model data analysis plots elevation app)
-set(allowed_cli platform model data analysis plots elevation app cli)
-set(allowed_desktop platform model data analysis plots elevation app desktop)
-set(layers platform model data analysis plots elevation app cli desktop)
+set(allowed_catchment platform model data analysis plots elevation catchment)
+set(allowed_app platform model data analysis plots elevation catchment app)
+set(allowed_cli platform model data analysis plots elevation catchment app cli)
+set(allowed_desktop platform model data analysis plots elevation catchment app desktop)
+set(layers platform model data analysis plots elevation catchment app cli desktop)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(faults)

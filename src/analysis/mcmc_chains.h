@@ -8,6 +8,7 @@
 
 #include "analysis/information_matrix.h"
 #include "platform/random.h"
+#include "platform/run_control.h"
 #include "platform/result.h"
 
 namespace kelvara {
@@ -25,13 +26,8 @@ struct ChainSettings {
     int threads = 1;
 };
 
-// How a run reports as it goes and how it is stopped from outside (a window's Cancel).
-struct ChainControl {
-    // The share of all steps done, 0..1; called from the worker threads, one call at a time.
-    std::function<void(double)> progress;
-    // When it becomes true the chains stop and the run is refused as cancelled.
-    const std::atomic<bool>* cancel = nullptr;
-};
+// How the chains report as they go (the share of all steps done) and how they are stopped.
+using ChainControl = RunControl;
 
 // The kept draws of every chain.
 struct ChainDraws {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catchment/dem.h"
+#include "platform/result.h"
+
+namespace kelvara {
+
+// A bedrock sample: where it was taken (the DEM's coordinates), its elevation (m) and its age
+// with standard error (Ma).
+struct BedrockSample {
+    double x = 0;
+    double y = 0;
+    double elevation = 0;
+    double age = 0;
+    double ageSe = 0;
+};
+
+// Reads a CSV file of bedrock samples with a header naming the columns (in any order, any case):
+// x and y in the DEM's coordinate system, or lon and lat (WGS 84); age and age_se in Ma; elevation
+// in m, optional, read off the DEM where the column or the cell is missing (bilinear between cell
+// centres, the cell's own value next to NODATA). Fails for a file that is not UTF-8 text, a missing
+// column, a row of another length, a field that is not a number, age_se not above 0, an elevation
+// the DEM cannot give, and a file without samples.
+[[nodiscard]] Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, const Dem& dem);
+
+}  // namespace kelvara

@@ -1,0 +1,153 @@
+#pragma once
+
+// Rasters and outlines the catchment tests (and the benchmark and demo files) make for themselves:
+// a float32 grid from a function of the cell centre, written through GDAL.
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvara::catchment_testing {
+
+// A folder of this process, made on first use and removed with everything in it when the process ends.
+class ScratchFolder {
+public:
+    ScratchFolder() : m_path(std::filesystem::temp_directory_path() / ("kelvara_catchment_" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline const std::filesystem::path& scratchFolder()
+{
+    static const ScratchFolder folder;
+    return folder.path();
+}
+
+struct RasterSpec {
+    int columns = 100;
+    int rows = 100;
+    // GDAL's affine map: x = t0 + c t1 + r t2, y = t3 + c t4 + r t5.
+    std::array<double, 6> transform{0, 10, 0, 1000, 0, -10};
+    // EPSG code of the coordinate system; 0 writes none, or the WKT when one is given.
+    int epsg = 32633;
+    std::string wkt{};
+    std::optional<double> noData;
+    std::string driver = "GTiff";
+    std::vector<std::string> creationOptions{};
+    std::string unit{};
+};
+
+// The value at a cell centre (x, y in the raster's coordinates); NaN writes the NODATA value.
+using CellFunction = std::function<double(double x, double y)>;
+
+inline std::string writeRaster(const std::filesystem::path& path, const RasterSpec& spec, const CellFunction& value)
+{
+    GDALAllRegister();
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(spec.driver.c_str());
+    if (driver == nullptr)
+        throw std::runtime_error("no GDAL driver " + spec.driver);
+    std::vector<const char*> options;
+    for (const std::string& option : spec.creationOptions)
+        options.push_back(option.c_str());
+    options.push_back(nullptr);
+    const bool direct = spec.driver == "GTiff";
+    // Drivers that cannot create (the ESRI ASCII grid) copy from a grid made in memory.
+    GDALDriver* maker = direct ? driver : GetGDALDriverManager()->GetDriverByName("MEM");
+    GDALDatasetUniquePtr dataset(maker->Create(direct ? path.c_str() : "", spec.columns, spec.rows, 1, GDT_Float32,
+                                               direct ? const_cast<char**>(options.data()) : nullptr));
+    if (!dataset)
+        throw std::runtime_error("cannot create " + path.string());
+    auto transform = spec.transform;
+    dataset->SetGeoTransform(transform.data());
+    if (!spec.wkt.empty()) {
+        dataset->SetProjection(spec.wkt.c_str());
+    } else if (spec.epsg != 0) {
+        OGRSpatialReference crs;
+        crs.importFromEPSG(spec.epsg);
+        dataset->SetSpatialRef(&crs);
+    }
+    GDALRasterBand* band = dataset->GetRasterBand(1);
+    if (spec.noData)
+        band->SetNoDataValue(*spec.noData);
+    if (!spec.unit.empty())
+        band->SetUnitType(spec.unit.c_str());
+    std::vector<float> row(static_cast<std::size_t>(spec.columns));
+    for (int r = 0; r < spec.rows; ++r) {
+        for (int c = 0; c < spec.columns; ++c) {
+            const double x = transform[0] + (c + 0.5) * transform[1] + (r + 0.5) * transform[2];
+            const double y = transform[3] + (c + 0.5) * transform[4] + (r + 0.5) * transform[5];
+            const double v = value(x, y);
+            row[static_cast<std::size_t>(c)] = static_cast<float>(std::isnan(v) && spec.noData ? *spec.noData : v);
+        }
+        if (band->RasterIO(GF_Write, 0, r, spec.columns, 1, row.data(), spec.columns, 1, GDT_Float32, 0, 0) != CE_None)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+    if (!direct) {
+        GDALDatasetUniquePtr copy(driver->CreateCopy(path.c_str(), dataset.get(), FALSE,
+                                                     const_cast<char**>(options.data()), nullptr, nullptr));
+        if (!copy)
+            throw std::runtime_error("cannot copy to " + path.string());
+    }
+    return path.string();
+}
+
+// A local engineering system: no transformation reaches it from the Earth's systems.
+inline const std::string kSiteGridWkt = R"(LOCAL_CS["site grid",UNIT["metre",1]])";
+
+inline std::string writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+// A GeoJSON file of one polygon feature per ring list (the first ring outer, the others holes),
+// in the coordinates given; the EPSG code names them (0: GeoJSON's default, longitude/latitude).
+inline std::string writePolygons(const std::filesystem::path& path,
+                                 const std::vector<std::vector<std::vector<std::array<double, 2>>>>& polygons,
+                                 int epsg)
+{
+    std::string text = "{\"type\":\"FeatureCollection\",";
+    if (epsg != 0)
+        text += "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:EPSG::" + std::to_string(epsg)
+            + "\"}},";
+    text += "\"features\":[";
+    for (std::size_t p = 0; p < polygons.size(); ++p) {
+        text += std::string(p > 0 ? "," : "") + "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
+        for (std::size_t r = 0; r < polygons[p].size(); ++r) {
+            text += std::string(r > 0 ? "," : "") + "[";
+            const auto& ring = polygons[p][r];
+            for (std::size_t i = 0; i <= ring.size(); ++i) {
+                const auto& point = ring[i % ring.size()];
+                text += std::string(i > 0 ? "," : "") + "[" + std::to_string(point[0]) + "," + std::to_string(point[1]) + "]";
+            }
+            text += "]";
+        }
+        text += "]}}";
+    }
+    return writeText(path, text + "]}");
+}
+
+}  // namespace kelvara::catchment_testing

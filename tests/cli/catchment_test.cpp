@@ -1,0 +1,99 @@
+// kelvara-cli catchment, run as a program on the demo catchment of share/ and on inputs it refuses.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_run.h"
+#include "platform/paths.h"
+
+namespace kelvara {
+namespace {
+
+using cli_testing::CliFailure;
+using cli_testing::cliJson;
+using cli_testing::expectFailure;
+
+const std::string kDem = joinPath(programFolder(), "demo-catchment-dem.tif");
+const std::string kOutline = joinPath(programFolder(), "demo-catchment-outline.geojson");
+const std::string kBedrock = joinPath(programFolder(), "demo-catchment-bedrock.csv");
+
+// The demo's bedrock ages follow 5 Ma at 800 m and 1.2 Ma more per 100 m.
+double demoProfile(double metres)
+{
+    return 5 + 0.012 * (metres - 800);
+}
+
+TEST(CatchmentCommand, TheOutlinedValleyWithItsBedrockProfile)
+{
+    const auto json = cliJson("catchment", kDem + " --outline " + kOutline + " --bedrock " + kBedrock);
+    ASSERT_FALSE(json.empty());
+    EXPECT_GT(json["cells"].get<int>(), 10000);
+    EXPECT_NEAR(json["area_km2"].get<double>(), json["cells"].get<double>() * 900 / 1e6, 1e-9);
+    const auto& quantiles = json["quantiles"];
+    ASSERT_EQ(quantiles.size(), 101u);
+    EXPECT_EQ(quantiles[0], json["elev_min"]);
+    EXPECT_EQ(quantiles[100], json["elev_max"]);
+    for (std::size_t i = 1; i < quantiles.size(); ++i)
+        EXPECT_GE(quantiles[i].get<double>(), quantiles[i - 1].get<double>());
+    EXPECT_GT(json["elev_mean"].get<double>(), json["elev_min"].get<double>());
+    EXPECT_EQ(json["elev_axis_max"], 3000);
+    ASSERT_EQ(json["elev_nodes"].size(), 7u);
+    EXPECT_DOUBLE_EQ(json["elev_nodes"][3].get<double>(), quantiles[50].get<double>() / 3000 * 100);
+
+    ASSERT_EQ(json["bedrock"].size(), 14u);
+    EXPECT_EQ(json["bedrock"][0]["age"], 30.03);
+    ASSERT_EQ(json["prof_ages"].size(), 7u);
+    ASSERT_EQ(json["prof"].size(), 7u);
+    const double young = json["young"].get<double>();
+    const double old = json["old"].get<double>();
+    for (std::size_t k = 0; k < 7; ++k) {
+        const double age = json["prof_ages"][k].get<double>();
+        const double metres = json["elev_nodes"][k].get<double>() * 30;
+        EXPECT_NEAR(age, demoProfile(metres), 0.5) << metres;
+        EXPECT_NEAR(json["prof"][k].get<double>(), (age - young) / (old - young) * 100, 1e-9);
+    }
+    // The default axis of 100-200 Ma is widened to hold the ages of 5-30 Ma.
+    EXPECT_EQ(young, 0);
+    ASSERT_EQ(json["warnings"].size(), 1u);
+    EXPECT_NE(json["warnings"][0].get<std::string>().find("widens it to 0-200 Ma"), std::string::npos);
+}
+
+TEST(CatchmentCommand, AWatershedFromAnOutletWithElevenLayers)
+{
+    const auto whole = cliJson("catchment", kDem);
+    const auto json = cliJson("catchment", kDem + " --outlet 401815,5194015 --layers 11 --young 0 --old 50");
+    ASSERT_FALSE(json.empty());
+    EXPECT_GT(json["cells"].get<int>(), 5000);
+    EXPECT_LT(json["cells"].get<int>(), whole["cells"].get<int>());
+    EXPECT_EQ(whole["cells"], 40000);
+    EXPECT_EQ(json["elev_nodes"].size(), 11u);
+    EXPECT_EQ(json["outlet"].size(), 2u);
+    EXPECT_EQ(json["young"], 0);
+    EXPECT_EQ(json["old"], 50);
+    EXPECT_FALSE(json.contains("prof"));
+}
+
+class CatchmentFailures : public testing::TestWithParam<CliFailure> {};
+
+TEST_P(CatchmentFailures, FailWithAReason)
+{
+    expectFailure(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CatchmentFailures,
+    testing::Values(CliFailure{"catchment", "", 2, "kelvara-cli catchment: give exactly one DEM"},
+        CliFailure{"catchment", kDem + " --outline " + kOutline + " --outlet 1,2", 2,
+                   "kelvara-cli catchment: give at most one of --outline, --outlet and --outlet-lonlat"},
+        CliFailure{"catchment", kDem + " --outlet 1,2,3", 2, "kelvara-cli catchment: --outlet needs two numbers, as X,Y"},
+        CliFailure{"catchment", kDem + " --seed 3", 2, "kelvara-cli catchment: --seed has no meaning here"},
+        CliFailure{"catchment", kBedrock, 1, "kelvara-cli catchment: " + kBedrock + ": not a raster GDAL can read"},
+        CliFailure{"catchment", kDem + " --outlet 0,0", 1,
+                   "kelvara-cli catchment: " + kDem + ": the outlet (0, 0) lies outside the DEM"},
+        CliFailure{"catchment", kDem + " --outline " + kBedrock, 1,
+                   "kelvara-cli catchment: " + kBedrock + ": the outline holds no polygon"},
+        CliFailure{"catchment", kDem + " --bedrock " + kOutline, 1,
+                   "kelvara-cli catchment: " + kOutline
+                       + ":1: the header names neither columns x and y (the DEM's coordinates) nor lon and lat"}));
+
+}  // namespace
+}  // namespace kelvara
