@@ -10,6 +10,7 @@
 #include "app/controls.h"
 #include "app/help_window.h"
 #include "app/menus.h"
+#include "app/catchment_dialog_form.h"
 #include "app/fit_dialog_form.h"
 #include "app/options_form.h"
 #include "app/picture_renderer.h"
@@ -123,6 +124,19 @@ public:
     // OK, the fit and its result in one go, as the replay driver runs them.
     void runFit();
 
+    // The Catchment menu's "Load Catchment" in steps, as the fit's: OK gives the inputs (nothing
+    // after the message that refuses a field); the load runs (on worker threads on the desktop);
+    // the result becomes the workspace's catchment as one undo step, its notes shown, or why it
+    // failed is shown and nothing changes.
+    [[nodiscard]] std::optional<CatchmentInputs> pressCatchmentOk();
+    void pressCatchmentCancel() { catchmentDialog.pressCancel(); }
+    bool showCatchment(Result<LoadedCatchment> loaded);
+    // OK and the load in one go, as the replay driver runs them.
+    void runCatchmentLoad();
+    // Puts a loaded catchment in place with its caption, as a load or a reopened scenario does;
+    // the caller redraws.
+    void placeCatchment(std::shared_ptr<const LoadedCatchment> catchment);
+
     // Reopening a scenario: puts an elevation file or a measured sample that has been read in
     // place as the File menu does (kind "cl", "gra" or "ftz" as in sample_file_kind.h), and
     // redraws every plot from the workspace.model, captions and switches as they stand, without applying
@@ -155,6 +169,7 @@ public:
     std::vector<MenuItem> menus;
     OptionsForm options;
     FitDialogForm fitDialog;
+    CatchmentDialogForm catchmentDialog;
     HelpWindow help;
     // The windows of the Analysis menu (the comparison, the power curve, ...).
     AnalysisWindows windows;
@@ -208,6 +223,11 @@ private:
     // Rings the hovered node again once `redrawn` has been drawn from scratch.
     void ringHoveredNode(const std::string& redrawn);
     void eraseRing();
+
+    // The Catchment menu's commands on a loaded catchment.
+    [[nodiscard]] bool haveCatchment();
+    void useCatchmentCurve();
+    void fitProfileToBedrock();
 
     // The measured sample as the fit reads it, or nothing after the message that says why not.
     [[nodiscard]] std::optional<PeakData> fitData();

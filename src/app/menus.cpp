@@ -120,6 +120,8 @@ std::vector<MenuItem> mainWindowMenus()
                           item("Density Plot", "window:density"), separator(),
                           item("Fit Profile to Data File", "fit-profile"),
                           item("Profile Fit Results", "window:fit")}),
+        menu("Catchment", {item("Load Catchment", "catchment-load"), item("Use as Model Curve", "catchment-use"),
+                           item("Fit Profile to Bedrock Ages", "catchment-fit-bedrock")}),
         menu("Help", {item("Scope of the Program", "help-scope"), item("Color Key", "help-color-key"),
                       item("Online Explanation and Download", "help-online"), item("Thanks", "help-thanks"),
                       item("Simulation Models", "help-models")}),

@@ -76,7 +76,8 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
         {"drag", &ReplaySession::runMove}, {"hover", &ReplaySession::runMove}, {"menu", &ReplaySession::runMenu},
         {"options", &ReplaySession::runOptions}, {"check", &ReplaySession::runCheck},
         {"text", &ReplaySession::runText}, {"press", &ReplaySession::runPress}, {"help", &ReplaySession::runHelp},
-        {"power", &ReplaySession::runPower}, {"fit", &ReplaySession::runFit}, {"dump", &ReplaySession::runDump}};
+        {"power", &ReplaySession::runPower}, {"fit", &ReplaySession::runFit},
+        {"catchment", &ReplaySession::runCatchment}, {"dump", &ReplaySession::runDump}};
     const std::vector<std::string>& words = line.words;
     const auto handler = handlers.find(words[0]);
     if (handler == handlers.end())
@@ -282,6 +283,34 @@ std::string ReplaySession::runFit(const std::vector<std::string>& words)
         form.runFit();
     else
         form.pressFitCancel();
+    return {};
+}
+
+std::string ReplaySession::runCatchment(const std::vector<std::string>& words)
+{
+    static const char* const usage = "catchment takes dem= area= outline= outlet= erosion= fertility= bedrock= ok|cancel";
+    if (words.size() < 2 || (words.back() != "ok" && words.back() != "cancel"))
+        return usage;
+    form.catchmentDialog.activate();
+    CatchmentDialogFields& fields = form.catchmentDialog.fields;
+    const std::map<std::string, std::pair<std::string*, bool>> keys{
+        {"dem", {&fields.dem, true}},         {"area", {&fields.area, false}},
+        {"outline", {&fields.outline, true}}, {"outlet", {&fields.outlet, false}},
+        {"erosion", {&fields.erosion, true}}, {"fertility", {&fields.fertility, true}},
+        {"bedrock", {&fields.bedrock, true}}};
+    for (std::size_t index = 1; index + 1 < words.size(); ++index) {
+        const std::size_t equals = words[index].find('=');
+        const auto key = keys.find(words[index].substr(0, equals));
+        if (equals == std::string::npos || key == keys.end())
+            return usage;
+        const std::string value = unquote(words[index].substr(equals + 1));
+        const auto [field, isPath] = key->second;
+        *field = isPath && !value.empty() ? resolve(value) : value;
+    }
+    if (words.back() == "ok")
+        form.runCatchmentLoad();
+    else
+        form.pressCatchmentCancel();
     return {};
 }
 

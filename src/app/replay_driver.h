@@ -51,6 +51,10 @@ private:
     // The fit's dialog: its fields (free, steps, chains, seed, lock=I,J,... from 1, bottom to
     // top), then OK (the fit runs at once) or Cancel.
     [[nodiscard]] std::string runFit(const std::vector<std::string>& words);
+    // The catchment's dialog: dem=, area=whole|outline|outlet|outlet-lonlat, outline=, outlet=X,Y,
+    // erosion=, fertility=, bedrock= (paths from the script's folder), then OK (the load runs at
+    // once) or Cancel.
+    [[nodiscard]] std::string runCatchment(const std::vector<std::string>& words);
     void ensureStarted();
     void dump(std::ostream& out, bool withSurfaces);
 

@@ -83,6 +83,21 @@ nlohmann::json surfaceJson(const Surface& surface)
     return {{"width", surface.width()}, {"height", surface.height()}, {"operations", operations}};
 }
 
+// The loaded catchment's figures and bedrock samples; null without one.
+nlohmann::json catchmentJson(const Workspace& workspace)
+{
+    const LoadedCatchment* loaded = workspace.catchment();
+    if (!loaded)
+        return nullptr;
+    const CatchmentCurve& curve = loaded->catchment.curve;
+    nlohmann::json bedrock = nlohmann::json::array();
+    for (const BedrockSample& sample : loaded->bedrock)
+        bedrock.push_back({{"elevation", sample.elevation}, {"age", sample.age}, {"age_se", sample.ageSe}});
+    return {{"dem", loaded->inputs.dem},   {"area", loaded->inputs.area},       {"cells", curve.cells},
+            {"area_km2", curve.areaKm2},   {"elev_mean", curve.elevMean},       {"elev_axis_max", curve.elevAxisMax},
+            {"nodes7", curve.nodes7},      {"nodes11", curve.nodes11},          {"bedrock", bedrock}};
+}
+
 nlohmann::json formJson(const MainForm& form)
 {
     nlohmann::json captions = nlohmann::json::object();
@@ -121,6 +136,7 @@ nlohmann::json formJson(const MainForm& form)
           {"chkFreqDist", fields.chkFreqDist}, {"chkHorizLines", fields.chkHorizLines},
           {"chkMeasuredBars", fields.chkMeasuredBars}}},
         {"focus", form.options.focus()},
+        {"catchment", catchmentJson(form.workspace)},
         {"fit_dialog",
          {{"visible", form.fitDialog.visible()}, {"free", form.fitDialog.fields.free},
           {"locked", form.fitDialog.fields.locked}, {"steps", form.fitDialog.fields.steps},

@@ -65,6 +65,8 @@ Scenario scenarioOf(const MainForm& form)
     for (const char* box : kScenarioBoxes)
         scenario.boxes[box] = form.controls.at(box).text;
     scenario.fit = form.workspace.sharedProfileFit();
+    if (const LoadedCatchment* catchment = form.workspace.catchment())
+        scenario.catchment = catchment->inputs;
     return scenario;
 }
 
@@ -111,6 +113,19 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
             return refuseOpen(form, sampleLoadMessage(scenario.dataKind, dataPath), sample->error());
     }
 
+    std::shared_ptr<const LoadedCatchment> catchment;
+    if (scenario.catchment) {
+        CatchmentInputs inputs = *scenario.catchment;
+        for (std::string* file : {&inputs.dem, &inputs.outline, &inputs.erosion, &inputs.fertility, &inputs.bedrock})
+            *file = besideScenario(*file, path);
+        auto loaded = loadCatchmentInputs(inputs);
+        if (!loaded)
+            return refuseOpen(form, Message{"The scenario's catchment could not be loaded.", kProgramTitle,
+                                            MessageIcon::Exclamation},
+                              loaded.error());
+        catchment = std::make_shared<const LoadedCatchment>(std::move(loaded.value()));
+    }
+
     SynthesisModel& model = form.workspace.model;
     model.ElevNode = defaultNodeCurve(layout::pictElev);
     model.ProfNode = defaultNodeCurve(layout::pictProf);
@@ -133,6 +148,8 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
     form.workspace.switches = DisplaySwitches{scenario.ShowHorizLines, scenario.ShowFreqDist, scenario.ShowMeasuredBars};
     if (elevation)
         form.applyElevationFile(std::move(*elevation), elevationPath);
+    if (catchment)
+        form.placeCatchment(std::move(catchment));
     form.workspace.axes = AxisCaptions{scenario.lblFTyoung, scenario.lblFTold, scenario.lblMAXelev};
     if (sample)
         form.applyMeasuredSample(std::move(sample->value()), dataPath, scenario.dataKind);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/profile_fit.h"
+#include "app/catchment_inputs.h"
 #include "model/synthesis_model.h"
 
 namespace kelvara {
@@ -49,6 +50,8 @@ struct Scenario {
     // The fit of the profile to the measured sample, when one was made; compared by identity, as
     // each fit is a new one.
     std::shared_ptr<const ProfileFit> fit;
+    // The catchment's inputs, when one was loaded; reopening reads them again.
+    std::optional<CatchmentInputs> catchment;
 
     bool operator==(const Scenario&) const = default;
 };

@@ -162,6 +162,31 @@ private:
         }
     }
 
+    // The catchment's inputs, each path as the scenario's own paths are kept.
+    void catchment(Scenario& scenario)
+    {
+        const Json& nested = m_root.at("catchment");
+        if (!nested.is_object()) {
+            refuse("catchment must be an object");
+            return;
+        }
+        ScenarioReader reader(nested);
+        CatchmentInputs inputs;
+        inputs.dem = reader.path("dem");
+        inputs.area = reader.text("area");
+        inputs.outline = reader.path("outline");
+        inputs.outlet = GridPoint{reader.number("outlet_x", -1e300, 1e300), reader.number("outlet_y", -1e300, 1e300)};
+        inputs.erosion = reader.path("erosion");
+        inputs.fertility = reader.path("fertility");
+        inputs.bedrock = reader.path("bedrock");
+        if (!reader.m_reason && !isCatchmentArea(inputs.area))
+            reader.refuse("area must be whole, outline, outlet or outlet-lonlat");
+        if (reader.m_reason)
+            refuse("catchment." + *reader.m_reason);
+        else
+            scenario.catchment = std::move(inputs);
+    }
+
     void refuse(std::string reason)
     {
         if (!m_reason)
@@ -219,6 +244,10 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
         return "ShowMeasuredBars must be 0 or 1";
     if (!scenario.dataFile.empty() && !isSampleKind(scenario.dataKind))
         return "data_kind must be cl, gra, ftz or ages";
+    if (m_root.contains("catchment"))
+        catchment(scenario);
+    if (m_reason)
+        return m_reason;
     if (const auto found = m_root.find("profile_fit"); found != m_root.end()) {
         auto fit = profileFitFromJson(*found, nodesInUse(scenario.sevenLayers).size());
         if (auto* reason = std::get_if<std::string>(&fit))
@@ -263,7 +292,19 @@ std::string scenarioText(const Scenario& scenario)
     for (const char* box : kScenarioBoxes)
         if (const auto found = scenario.boxes.find(box); found != scenario.boxes.end())
             root[box] = found->second;
-    // Written only with a fit, so that files without one stay as they were.
+    // Written only with a catchment or a fit, so that files without them stay as they were.
+    if (const auto& inputs = scenario.catchment) {
+        Json catchment;
+        writePath(catchment, "dem", inputs->dem);
+        catchment["area"] = inputs->area;
+        writePath(catchment, "outline", inputs->outline);
+        catchment["outlet_x"] = inputs->outlet.x;
+        catchment["outlet_y"] = inputs->outlet.y;
+        writePath(catchment, "erosion", inputs->erosion);
+        writePath(catchment, "fertility", inputs->fertility);
+        writePath(catchment, "bedrock", inputs->bedrock);
+        root["catchment"] = catchment;
+    }
     if (scenario.fit)
         root["profile_fit"] = profileFitJson(*scenario.fit);
     std::string text;

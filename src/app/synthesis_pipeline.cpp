@@ -17,19 +17,32 @@ namespace {
 // light and quick to redraw on every drag.
 constexpr std::size_t kBundleCurves = 50;
 
-std::optional<ProfilePosterior> profilePosterior(const Workspace& workspace)
+ProfilePosterior profilePosterior(const ProfileFit& fit)
 {
-    const ProfileFit* fit = workspace.profileFit();
-    if (!fit)
-        return std::nullopt;
-    ProfilePosterior posterior{workspace.ageAxis(), fit->ageBands, {}};
-    const PosteriorDraws& draws = fit->draws;
+    ProfilePosterior posterior{fit.ageBands, {}};
+    const PosteriorDraws& draws = fit.draws;
     const std::size_t count = std::min(kBundleCurves, draws.count());
     for (std::size_t k = 0; k < count; ++k) {
         const auto ages = draws.ages(k * draws.count() / count);
         posterior.curves.emplace_back(ages.begin(), ages.end());
     }
     return posterior;
+}
+
+// What the profile plot shows behind the profile: the fit's posterior, the catchment's bedrock
+// samples; nothing when there is neither.
+std::optional<ProfileOverlay> profileOverlay(const Workspace& workspace)
+{
+    ProfileOverlay overlay{workspace.ageAxis(), std::nullopt, {}};
+    if (const ProfileFit* fit = workspace.profileFit())
+        overlay.posterior = profilePosterior(*fit);
+    const double maxElevation = val(workspace.axes.maxElevation);
+    if (const LoadedCatchment* catchment = workspace.catchment(); catchment && maxElevation > 0)
+        for (const BedrockSample& sample : catchment->bedrock)
+            overlay.bedrock.push_back(BedrockPoint{sample.elevation / maxElevation, sample.age, sample.ageSe});
+    if (overlay.empty())
+        return std::nullopt;
+    return overlay;
 }
 
 void drawHistogram(const Workspace& workspace, MainPlots& plots)
@@ -68,9 +81,9 @@ void runStep(Workspace& workspace, MainPlots& plots, ChainStep step, const Chain
         Redraw_Elev(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
         break;
     case ChainStep::Profile: {
-        const auto posterior = profilePosterior(workspace);
+        const auto overlay = profileOverlay(workspace);
         Redraw_Profile(workspace.model, workspace.switches, surfaces.pictElev.width(), surfaces.pictProf,
-                       kReferenceTwipsPerPixel, posterior ? &*posterior : nullptr);
+                       kReferenceTwipsPerPixel, overlay ? &*overlay : nullptr);
         break;
     }
     case ChainStep::Synthesis:
@@ -116,9 +129,9 @@ void drawModel(Workspace& workspace, MainPlots& plots)
     static_cast<void>(placeHypsometry(workspace.elevation.hypsometry, val(workspace.axes.maxElevation),
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
     drawElevationPlot(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
-    const auto posterior = profilePosterior(workspace);
+    const auto overlay = profileOverlay(workspace);
     drawProfilePlot(workspace.model, workspace.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel,
-                    surfaces.pictProf, posterior ? &*posterior : nullptr);
+                    surfaces.pictProf, overlay ? &*overlay : nullptr);
 }
 
 void clearSynthesisPlots(MainPlots& plots)

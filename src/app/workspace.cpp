@@ -4,6 +4,8 @@
 #include "model/layout.h"
 #include "model/nodes.h"
 #include "model/working_set.h"
+#include "catchment/bedrock_fit.h"
+#include "elevation/elevation_plot.h"
 #include "plots/click_bands.h"
 #include "plots/profile_plot.h"
 #include "platform/numbers.h"
@@ -126,9 +128,49 @@ void Workspace::applyProfileFit(std::shared_ptr<const ProfileFit> fit)
     for (const double age : fit->bestAges)
         percent.push_back((age - fit->axis.young) / (fit->axis.old - fit->axis.young) * 100);
     placeNodesInUse(model.ProfNode, percent, model.sevenLayers, width);
+    followProfileClick();
+    m_profileFit = std::move(fit);
+}
+
+void Workspace::followProfileClick()
+{
     if (const auto node = nodeOfClick(profileBands(model.sevenLayers), model.ProfClickY, layout::pictProf.height))
         model.ProfClickX = static_cast<float>(model.ProfNode[0][static_cast<std::size_t>(*node)]);
-    m_profileFit = std::move(fit);
+}
+
+void Workspace::replaceCatchment(std::shared_ptr<const LoadedCatchment> catchment)
+{
+    elevation = catchment->catchment.curve.reference;
+    // The hypsometry now comes from the catchment, which a scenario reopens by its own inputs.
+    files.elevation.clear();
+    axes.maxElevation = elevation.maxCaption;
+    m_catchment = std::move(catchment);
+}
+
+void Workspace::useCatchmentCurve()
+{
+    dropEnvelope();
+    const CatchmentCurve& curve = m_catchment->catchment.curve;
+    axes.maxElevation = plainText(curve.elevAxisMax);
+    static_cast<void>(placeHypsometry(elevation.hypsometry, curve.elevAxisMax, layout::pictElev.width,
+                                      layout::pictElev.height));
+    placeNodesInUse(model.ElevNode, curve.nodes7, true, layout::pictElev.width);
+    placeNodesInUse(model.ElevNode, curve.nodes11, false, layout::pictElev.width);
+    if (const auto node = nodeOfClick(elevationBands(model.sevenLayers), model.ElevClickY, layout::pictElev.height))
+        model.ElevClickX = static_cast<float>(model.ElevNode[0][static_cast<std::size_t>(*node)]);
+}
+
+std::vector<std::string> Workspace::fitProfileToBedrock()
+{
+    dropEnvelope();
+    std::vector<double> elevations;
+    for (const int slot : nodesInUse(model.sevenLayers))
+        elevations.push_back(nodeLevel(slot) / 100.0 * val(axes.maxElevation));
+    BedrockFit fit = fitBedrockProfile(m_catchment->bedrock, elevations, ageAxis());
+    setAgeAxis(fit.axis);
+    placeNodesInUse(model.ProfNode, fit.prof, model.sevenLayers, layout::pictProf.width);
+    followProfileClick();
+    return std::move(fit.notices);
 }
 
 bool Workspace::dropEnvelope()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/profile_fit.h"
+#include "app/catchment_inputs.h"
 #include "app/options_form.h"
 #include "data/age_equation.h"
 #include "data/age_summary.h"
@@ -129,7 +130,23 @@ public:
     // A fit reopened with its scenario, whose curves are already in place.
     void keepProfileFit(std::shared_ptr<const ProfileFit> fit) { m_profileFit = std::move(fit); }
 
+    // The catchment loaded last, with its bedrock samples.
+    [[nodiscard]] const LoadedCatchment* catchment() const { return m_catchment.get(); }
+    // A loaded catchment takes the place of the old one and of the elevation file: its weighted
+    // curve becomes the hypsometry behind the elevation curve, with its own axis maximum.
+    void replaceCatchment(std::shared_ptr<const LoadedCatchment> catchment);
+    // "Use as Model Curve": the elevation axis maximum becomes the catchment's, and every node slot
+    // of both resolutions sits on its weighted curve.
+    void useCatchmentCurve();
+    // "Fit Profile to Bedrock Ages": the profile's nodes in use from the bedrock samples, on an age
+    // axis widened where they need it; gives the fit's notices.
+    std::vector<std::string> fitProfileToBedrock();
+
 private:
+    // Keeps the remembered profile click on the node it moves, so that redraws keep placed nodes.
+    void followProfileClick();
+
+    std::shared_ptr<const LoadedCatchment> m_catchment;
     std::shared_ptr<const Envelope> m_envelope;
     std::shared_ptr<const ProfileFit> m_profileFit;
     std::uint64_t m_envelopeInputs = 0;

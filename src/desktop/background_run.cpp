@@ -13,6 +13,8 @@ namespace {
 
 // How often the dialog's bar follows the finished runs.
 constexpr int kPollMilliseconds = 30;
+// Finer steps of a task's share than this add nothing a bar can show.
+constexpr int kShareSteps = 1000;
 
 // Holds back the user's input to every window but the progress dialog.
 class InputHold : public QObject {
@@ -106,6 +108,17 @@ bool runInBackground(QWidget* parent, const QString& label,
     worker.join();
     dialog.hide();
     return !cancel;
+}
+
+RunControl shareControl(const MonteCarloControl& control)
+{
+    RunControl run;
+    run.cancel = control.cancel;
+    run.progress = [&control](double share) {
+        if (control.progress)
+            control.progress(static_cast<int>(share * kShareSteps), kShareSteps);
+    };
+    return run;
 }
 
 }  // namespace kelvara

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/monte_carlo.h"
+#include "platform/run_control.h"
 
 class QWidget;
 
@@ -18,5 +19,9 @@ namespace kelvara {
 bool runInBackground(QWidget* parent, const QString& label,
                      const std::function<void(const MonteCarloControl&)>& work,
                      std::chrono::milliseconds showAfter = std::chrono::milliseconds(200));
+
+// The control of one long task (a fit, a load) run by runInBackground: the share it reports done
+// moves the dialog's bar, and the dialog's Cancel stops it.
+[[nodiscard]] RunControl shareControl(const MonteCarloControl& control);
 
 }  // namespace kelvara

@@ -21,9 +21,6 @@
 namespace kelvara {
 namespace {
 
-// Finer steps than this add nothing a progress bar can show.
-constexpr int kProgressSteps = 1000;
-
 constexpr std::array<std::pair<const char*, const char*>, 3> kFreeChoices{
     {{"profile", "The profile's node ages"},
      {"elevation", "The elevation curve (needs bedrock ages)"},
@@ -138,11 +135,7 @@ bool runProfileFit(MainForm& form, QWidget* parent)
         [&](const MonteCarloControl& control) {
             ProfileFitRequest request = job->request;
             request.threads = control.threads;
-            request.control.cancel = control.cancel;
-            request.control.progress = [&control](double share) {
-                if (control.progress)
-                    control.progress(static_cast<int>(share * kProgressSteps), kProgressSteps);
-            };
+            request.control = shareControl(control);
             result = fitProfile(job->data, request);
         });
     return finished && result && form.showProfileFit(std::move(*result));

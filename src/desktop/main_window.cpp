@@ -12,6 +12,7 @@
 #include "app/analysis_window.h"
 #include "desktop/analysis_view.h"
 #include "desktop/envelope_run.h"
+#include "desktop/catchment_run.h"
 #include "desktop/fit_run.h"
 #include "desktop/form_canvas.h"
 #include "desktop/help_view.h"
@@ -198,6 +199,8 @@ void MainWindow::chooseMenu(const QStringList& captions)
         presentOptions();
     if (choice->command == "fit-profile" && m_form.fitDialog.visible())
         handle([&] { runProfileFit(m_form, this); });
+    if (choice->command == "catchment-load" && m_form.catchmentDialog.visible())
+        handle([&] { runCatchmentLoad(m_form, this); });
     if (choice->command.starts_with("help-") && m_form.help.visible())
         m_help->present();
     for (AnalysisView* view : m_analysisViews)

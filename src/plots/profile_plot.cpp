@@ -63,7 +63,7 @@ void moveNodeToProfileClick(SynthesisModel& model, double pictProfHeight)
 }
 
 void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,
-                     double twipsPerPixel, Surface& pictProf, const ProfilePosterior* posterior)
+                     double twipsPerPixel, Surface& pictProf, const ProfileOverlay* overlay)
 {
     const double height = pictProf.height();
     pictProf.cls();
@@ -73,18 +73,18 @@ void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switche
     drawEdgeBand(pictProf, height, edgeBandPixels(bottomShare, height, twipsPerPixel));
     if (switches.ShowHorizLines == 1)
         drawGuideLines(pictProf, model.sevenLayers);
-    if (posterior)
-        drawProfilePosterior(pictProf, model.ProfNode, model.sevenLayers, *posterior);
+    if (overlay)
+        drawProfileOverlay(pictProf, model.ProfNode, model.sevenLayers, *overlay);
     pictProf.setDrawWidth(2);
     drawNodeCurve(pictProf, model.ProfNode, model.sevenLayers, qbColor(colors::kSynthetic));
     pictProf.setDrawWidth(1);
 }
 
 void Redraw_Profile(SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth, Surface& pictProf,
-                    double twipsPerPixel, const ProfilePosterior* posterior)
+                    double twipsPerPixel, const ProfileOverlay* overlay)
 {
     moveNodeToProfileClick(model, pictProf.height());
-    drawProfilePlot(model, switches, pictElevWidth, twipsPerPixel, pictProf, posterior);
+    drawProfilePlot(model, switches, pictElevWidth, twipsPerPixel, pictProf, overlay);
 }
 
 }  // namespace kelvara

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plots/profile_posterior.h"
+#include "plots/profile_overlay.h"
 #include <span>
 
 #include "model/synthesis_model.h"
@@ -23,14 +23,14 @@ void moveNodeToProfileClick(SynthesisModel& model, double pictProfHeight);
 
 // Draws the profile plot from scratch: the grey edge bands for the parts of the elevation axis
 // outside the source area (from the bottom and top node of the elevation curve on a picture
-// pictElevWidth wide), the guide lines when ShowHorizLines is 1, a fit's posterior when there is
-// one, and the profile over it.
+// pictElevWidth wide), the guide lines when ShowHorizLines is 1, the overlay (a fit's posterior,
+// bedrock samples) when there is one, and the profile over it.
 void drawProfilePlot(const SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,
-                     double twipsPerPixel, Surface& pictProf, const ProfilePosterior* posterior = nullptr);
+                     double twipsPerPixel, Surface& pictProf, const ProfileOverlay* overlay = nullptr);
 
 // Redraw_Profile without the next step of the chain: the click step, then the drawing.
 void Redraw_Profile(SynthesisModel& model, const DisplaySwitches& switches, double pictElevWidth,
                     Surface& pictProf, double twipsPerPixel = kReferenceTwipsPerPixel,
-                    const ProfilePosterior* posterior = nullptr);
+                    const ProfileOverlay* overlay = nullptr);
 
 }  // namespace kelvara

@@ -1,0 +1,53 @@
+#include "plots/profile_overlay.h"
+
+#include <algorithm>
+
+#include "model/nodes.h"
+#include "plots/palette.h"
+
+namespace kelvara {
+namespace {
+
+constexpr Rgb kBundleColor = rgb(190, 205, 235);
+constexpr Rgb kBandColor = rgb(20, 40, 140);
+constexpr Rgb kBedrockColor = rgb(150, 60, 0);
+// Half the height of a band's end marks and the radius of a sample's ring, in twips.
+constexpr double kEndMark = 60;
+constexpr double kSampleRadius = 45;
+
+void drawPosterior(Surface& pictProf, const NodeArray& profNode, std::span<const int> slots,
+                   const ProfilePosterior& posterior, const auto& xOf)
+{
+    const auto yOf = [&](std::size_t node) { return profNode[1][static_cast<std::size_t>(slots[node])]; };
+    for (const auto& curve : posterior.curves)
+        for (std::size_t node = 1; node < std::min(curve.size(), slots.size()); ++node)
+            pictProf.line(xOf(curve[node - 1]), yOf(node - 1), xOf(curve[node]), yOf(node), kBundleColor);
+    pictProf.setDrawWidth(2);
+    for (std::size_t node = 0; node < std::min(posterior.nodeBands.size(), slots.size()); ++node) {
+        const Band& band = posterior.nodeBands[node];
+        const double y = yOf(node);
+        pictProf.line(xOf(band.lo), y, xOf(band.hi), y, kBandColor);
+        for (const double age : {band.lo, band.hi})
+            pictProf.line(xOf(age), y - kEndMark, xOf(age), y + kEndMark, kBandColor);
+    }
+    pictProf.setDrawWidth(1);
+}
+
+}  // namespace
+
+void drawProfileOverlay(Surface& pictProf, const NodeArray& profNode, bool sevenLayers, const ProfileOverlay& overlay)
+{
+    const double span = overlay.axis.old - overlay.axis.young;
+    if (!(span > 0))
+        return;
+    const auto xOf = [&](double age) { return (age - overlay.axis.young) / span * pictProf.width(); };
+    if (overlay.posterior)
+        drawPosterior(pictProf, profNode, nodesInUse(sevenLayers), *overlay.posterior, xOf);
+    for (const BedrockPoint& sample : overlay.bedrock) {
+        const double y = (1 - sample.elevationShare) * pictProf.height();
+        pictProf.line(xOf(sample.age - sample.ageSe), y, xOf(sample.age + sample.ageSe), y, kBedrockColor);
+        pictProf.circle(xOf(sample.age), y, kSampleRadius, kBedrockColor);
+    }
+}
+
+}  // namespace kelvara

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "model/envelope.h"
+#include "model/synthesis_model.h"
+#include "model/synthesize.h"
+#include "plots/surface.h"
+
+namespace kelvara {
+
+// What a fit of the profile adds to the profile plot, ages in Ma over the nodes in use, bottom to
+// top: the 5–95 % posterior band of each node's age and a bundle of profiles drawn from the
+// posterior.
+struct ProfilePosterior {
+    std::vector<Band> nodeBands;
+    std::vector<std::vector<double>> curves;
+};
+
+// A bedrock sample on the profile plot: its height as a share of the elevation axis and its age
+// with standard error (Ma).
+struct BedrockPoint {
+    double elevationShare = 0;
+    double age = 0;
+    double ageSe = 0;
+};
+
+// What the profile plot shows behind the profile besides its guides, on the age axis it shows.
+struct ProfileOverlay {
+    AgeAxis axis;
+    std::optional<ProfilePosterior> posterior;
+    std::vector<BedrockPoint> bedrock;
+
+    [[nodiscard]] bool empty() const { return !posterior && bedrock.empty(); }
+};
+
+// Draws the bundle as thin light lines, each node's band as a bar across its level with end
+// marks, and each bedrock sample as a ring with a bar of ± one standard error; what lies off the
+// plot is clipped by the picture.
+void drawProfileOverlay(Surface& pictProf, const NodeArray& profNode, bool sevenLayers, const ProfileOverlay& overlay);
+
+}  // namespace kelvara
