@@ -18,9 +18,9 @@ constexpr double kTop = 5001000;
 // A plane from 1000 m (west) to 3000 m (east) over 1000 m: elevation 1000 + 2 (x - kLeft).
 Dem planeDem()
 {
-    RasterSpec spec;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    auto dem = readDem(writeRaster(scratchFolder() / "bedrock_plane.tif", spec,
+    TestRaster raster;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    auto dem = readDem(writeRaster(scratchFolder() / "bedrock_plane.tif", raster,
                                    [](double x, double) { return 1000 + 2 * (x - kLeft); }));
     EXPECT_TRUE(dem) << dem.error().describe();
     return std::move(dem.value());
