@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <thread>
 
 #include "catchment/catchment.h"
 #include "catchment/depression_fill.h"
@@ -269,6 +271,34 @@ TEST(Watershed, ALoadCanBeCancelledAndReportsProgress)
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error().reason, "cancelled");
     EXPECT_LT(shares.back(), 1);
+}
+
+// The load on a worker thread, cancelled from the calling thread once it has reported progress.
+TEST(Watershed, ALoadOnAWorkerThreadStopsWhenCancelled)
+{
+    const auto path = writeValleys("valleys_thread.tif");
+    std::atomic<bool> cancel{false};
+    std::promise<void> reported;
+    std::promise<void> pressed;
+    std::shared_future<void> cancelPressed = pressed.get_future().share();
+    bool first = true;
+    const RunControl control{[&](double) {
+                                 if (!first)
+                                     return;
+                                 first = false;
+                                 reported.set_value();
+                                 cancelPressed.wait();
+                             },
+                             &cancel};
+    std::optional<Result<Catchment>> result;
+    std::thread worker([&] { result.emplace(loadCatchment({path, Outlet{cellCentre(50, 99), false}}, control)); });
+    reported.get_future().wait();
+    cancel = true;
+    pressed.set_value();
+    worker.join();
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().reason, "cancelled");
 }
 
 }  // namespace
