@@ -28,12 +28,12 @@ const std::string& bigDem()
     static const std::string path = [] {
         // A small block cache while writing, so that the peak memory of a run is the reader's.
         GDALSetCacheMax64(8 * 1024 * 1024);
-        catchment_testing::RasterSpec spec;
-        spec.columns = kCells;
-        spec.rows = kCells;
-        spec.transform = {kLeft, kCell, 0, kTop, 0, -kCell};
-        spec.creationOptions = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256"};
-        return catchment_testing::writeRaster(catchment_testing::scratchFolder() / "bench_4000.tif", spec, terrain);
+        catchment_testing::TestRaster raster;
+        raster.columns = kCells;
+        raster.rows = kCells;
+        raster.transform = {kLeft, kCell, 0, kTop, 0, -kCell};
+        raster.creationOptions = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256"};
+        return catchment_testing::writeRaster(catchment_testing::scratchFolder() / "bench_4000.tif", raster, terrain);
     }();
     return path;
 }

@@ -8,12 +8,17 @@
 
 #include "catchment/gdal_support.h"
 #include "catchment/grid_sampling.h"
+#include "platform/age_limits.h"
 #include "platform/numbers.h"
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
 
 namespace kelvara {
 namespace {
+
+// Elevations a rock on Earth may have been sampled at, in metres.
+constexpr double kLowestElevation = -11000;
+constexpr double kHighestElevation = 9000;
 
 // The fields of a line split at commas, without surrounding blanks and double quotes.
 std::vector<std::string> fieldsOf(const std::string& line)
@@ -124,8 +129,13 @@ public:
                 return value->error();
         if (!elevation)
             return elevation.error();
-        if (ageSe.value() <= 0)
-            return LoadError{m_path, m_line, "age_se must be above 0"};
+        if (age.value() < 0 || age.value() > kMostAgeMa)
+            return LoadError{m_path, m_line, "age must be from 0 to " + plainText(kMostAgeMa) + " Ma"};
+        if (ageSe.value() <= 0 || ageSe.value() > kMostAgeMa)
+            return LoadError{m_path, m_line, "age_se must be above 0 and at most " + plainText(kMostAgeMa) + " Ma"};
+        if (elevation.value() && (*elevation.value() < kLowestElevation || *elevation.value() > kHighestElevation))
+            return LoadError{m_path, m_line, "elevation must be from " + plainText(kLowestElevation) + " to "
+                                                 + plainText(kHighestElevation) + " m"};
         GridPoint point{first.value(), second.value()};
         if (m_columns.lonLat) {
             const auto projected = gdal::fromLonLat(point, dem.grid);

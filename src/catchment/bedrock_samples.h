@@ -22,8 +22,9 @@ struct BedrockSample {
 // x and y in the DEM's coordinate system, or lon and lat (WGS 84); age and age_se in Ma; elevation
 // in m, optional, read off the DEM where the column or the cell is missing (bilinear between cell
 // centres, the cell's own value next to NODATA). Fails for a file that is not UTF-8 text, a missing
-// column, a row of another length, a field that is not a number, age_se not above 0, an elevation
-// the DEM cannot give, and a file without samples.
+// column, a row of another length, a field that is not a number, an age or error outside 0 to
+// kMostAgeMa (age_se above 0), an elevation outside -11000 to 9000 m or one the DEM cannot give,
+// and a file without samples.
 [[nodiscard]] Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, const Dem& dem);
 
 }  // namespace kelvara

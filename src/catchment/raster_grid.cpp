@@ -4,16 +4,6 @@
 
 namespace kelvara {
 
-std::size_t RasterGrid::cellCount() const
-{
-    return static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-}
-
-std::size_t RasterGrid::index(int column, int row) const
-{
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
-}
-
 GridPoint RasterGrid::cellCentre(int column, int row) const
 {
     const double c = column + 0.5;

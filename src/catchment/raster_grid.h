@@ -36,8 +36,15 @@ struct RasterGrid {
     double metresPerUnit = 1;
     double radiansPerUnit = 0;
 
-    [[nodiscard]] std::size_t cellCount() const;
-    [[nodiscard]] std::size_t index(int column, int row) const;
+    [[nodiscard]] std::size_t cellCount() const
+    {
+        return static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    }
+    // Inline: the flood and the flow directions ask for it eight times a cell.
+    [[nodiscard]] std::size_t index(int column, int row) const
+    {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    }
     [[nodiscard]] GridPoint cellCentre(int column, int row) const;
     // The fractional cell position of a point; nothing when the affine map cannot be inverted.
     [[nodiscard]] std::optional<GridPoint> cellPosition(GridPoint point) const;

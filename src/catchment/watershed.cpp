@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "catchment/depression_fill.h"
 #include "catchment/flow_directions.h"
@@ -69,9 +70,7 @@ std::string pointText(GridPoint point)
     return text;
 }
 
-}  // namespace
-
-Result<Watershed> watershedOf(const Dem& dem, GridPoint outlet, const RunControl& control)
+Result<Watershed> drainingCells(const Dem& dem, GridPoint outlet, const RunControl& control)
 {
     const RasterGrid& grid = dem.grid;
     const auto position = grid.cellPosition(outlet);
@@ -93,6 +92,18 @@ Result<Watershed> watershedOf(const Dem& dem, GridPoint outlet, const RunControl
     snapped->cells = markUpstream(grid, directions, *snapped);
     control.report(1);
     return std::move(*snapped);
+}
+
+}  // namespace
+
+Result<Watershed> watershedOf(const Dem& dem, GridPoint outlet, const RunControl& control)
+{
+    // The filled copy, directions, accumulations and queues need about ten bytes a cell besides the DEM.
+    try {
+        return drainingCells(dem, outlet, control);
+    } catch (const std::bad_alloc&) {
+        return LoadError{dem.path, 0, "not enough memory for the watershed of " + std::to_string(dem.elevation.size()) + " cells"};
+    }
 }
 
 }  // namespace kelvara

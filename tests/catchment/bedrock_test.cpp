@@ -18,9 +18,9 @@ constexpr double kTop = 5001000;
 // A plane from 1000 m (west) to 3000 m (east) over 1000 m: elevation 1000 + 2 (x - kLeft).
 Dem planeDem()
 {
-    RasterSpec spec;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    auto dem = readDem(writeRaster(scratchFolder() / "bedrock_plane.tif", spec,
+    TestRaster raster;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    auto dem = readDem(writeRaster(scratchFolder() / "bedrock_plane.tif", raster,
                                    [](double x, double) { return 1000 + 2 * (x - kLeft); }));
     EXPECT_TRUE(dem) << dem.error().describe();
     return std::move(dem.value());
@@ -179,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadBedrockFiles,
         BadCsv{"text_age", "x,y,age,age_se\n500100,5000500,3,1\n500100,5000500,old,1\n", 3,
                "age is not a number: \"old\""},
         BadCsv{"short_row", "x,y,age,age_se\n500100,5000500,3\n", 2, "3 fields where the header names 4"},
-        BadCsv{"zero_error", "x,y,age,age_se\n500100,5000500,3,0\n", 2, "age_se must be above 0"},
+        BadCsv{"zero_error", "x,y,age,age_se\n500100,5000500,3,0\n", 2, "age_se must be above 0 and at most 10000 Ma"},
+        BadCsv{"negative_age", "x,y,age,age_se\n500100,5000500,-3,1\n", 2, "age must be from 0 to 10000 Ma"},
+        BadCsv{"too_high", "x,y,elevation,age,age_se\n500100,5000500,1e308,3,1\n", 2,
+               "elevation must be from -11000 to 9000 m"},
         BadCsv{"empty_age", "x,y,age,age_se\n500100,5000500,,1\n", 2, "age is empty"},
         BadCsv{"outside", "x,y,age,age_se\n400000,5000500,3,1\n", 2,
                "no elevation is given and the sample lies outside the DEM or on its NODATA area"},

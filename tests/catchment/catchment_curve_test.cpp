@@ -16,18 +16,18 @@ namespace {
 using namespace catchment_testing;
 
 // A plane rising eastwards from `low` to `high` metres over 1000 columns of 2 m by 50 rows.
-RasterSpec planeSpec()
+TestRaster planeRaster()
 {
-    RasterSpec spec;
-    spec.columns = 1000;
-    spec.rows = 50;
-    spec.transform = {500000, 2, 0, 5000000, 0, -2};
-    return spec;
+    TestRaster raster;
+    raster.columns = 1000;
+    raster.rows = 50;
+    raster.transform = {500000, 2, 0, 5000000, 0, -2};
+    return raster;
 }
 
 std::string writePlane(const std::string& name, double low, double high)
 {
-    return writeRaster(scratchFolder() / name, planeSpec(),
+    return writeRaster(scratchFolder() / name, planeRaster(),
                        [low, high](double x, double) { return low + (x - 500000) / 2000 * (high - low); });
 }
 
@@ -78,12 +78,12 @@ TEST(CatchmentCurve, AConeFollowsItsClosedForm)
 {
     constexpr double H = 1000;
     constexpr double R = 200;
-    RasterSpec spec;
-    spec.columns = 401;
-    spec.rows = 401;
-    spec.transform = {-200.5, 1, 0, 200.5, 0, -1};
-    spec.noData = -9999;
-    const auto path = writeRaster(scratchFolder() / "cone.tif", spec, [](double x, double y) {
+    TestRaster raster;
+    raster.columns = 401;
+    raster.rows = 401;
+    raster.transform = {-200.5, 1, 0, 200.5, 0, -1};
+    raster.noData = -9999;
+    const auto path = writeRaster(scratchFolder() / "cone.tif", raster, [](double x, double y) {
         const double r = std::hypot(x, y);
         return r <= R ? H * (1 - r / R) : std::nan("");
     });
@@ -132,7 +132,7 @@ TEST(CatchmentCurve, CellsBelowSeaLevelCountAtZero)
 TEST(CatchmentCurve, WeightsMultiplyTheCellAreas)
 {
     const auto dem = writePlane("plane_weighted.tif", 1000, 3000);
-    RasterSpec coarse = planeSpec();
+    TestRaster coarse = planeRaster();
     coarse.columns = 100;
     coarse.rows = 5;
     coarse.transform = {500000, 20, 0, 5000000, 0, -20};
@@ -156,7 +156,7 @@ TEST(CatchmentCurve, WeightsMultiplyTheCellAreas)
 TEST(CatchmentCurve, WeightsAreReprojectedAndMissingOnesLeaveCellsOut)
 {
     const auto dem = writePlane("plane_utm.tif", 1000, 3000);
-    RasterSpec lonLat;
+    TestRaster lonLat;
     lonLat.epsg = 4326;
     lonLat.columns = 50;
     lonLat.rows = 20;
@@ -186,7 +186,7 @@ TEST(CatchmentCurve, RefusesAnEmptyCatchment)
 TEST(CatchmentCurve, RefusesWeightsThatAddUpToZero)
 {
     const auto dem = writePlane("plane_zero.tif", 1000, 3000);
-    const auto erosion = writeRaster(scratchFolder() / "erosion_zero.tif", planeSpec(), [](double, double) { return 0.0; });
+    const auto erosion = writeRaster(scratchFolder() / "erosion_zero.tif", planeRaster(), [](double, double) { return 0.0; });
     const auto catchment = loadCatchment({dem, WholeRaster{}, erosion, std::nullopt});
     ASSERT_FALSE(catchment);
     EXPECT_EQ(catchment.error().reason, "the weights of the catchment's cells add up to 0");
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadWeightRasters,
     ::testing::Values(
         BadWeights{"negative",
                    [](const std::filesystem::path& path) {
-                       return writeRaster(path, planeSpec(), [](double, double) { return -1.0; });
+                       return writeRaster(path, planeRaster(), [](double, double) { return -1.0; });
                    },
                    "negative weight -1: weights must be 0 or more"},
         BadWeights{"text",
@@ -228,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadWeightRasters,
                    "not a raster GDAL can read"},
         BadWeights{"site_grid",
                    [](const std::filesystem::path& path) {
-                       RasterSpec spec = planeSpec();
-                       spec.wkt = kSiteGridWkt;
-                       return writeRaster(path, spec, [](double, double) { return 1.0; });
+                       TestRaster raster = planeRaster();
+                       raster.wkt = kSiteGridWkt;
+                       return writeRaster(path, raster, [](double, double) { return 1.0; });
                    },
                    "the raster's coordinate system cannot be transformed to the DEM's"}),
     [](const auto& info) { return info.param.name; });

@@ -14,10 +14,10 @@ using namespace catchment_testing;
 
 TEST(Dem, ReadsAProjectedGridInMetres)
 {
-    RasterSpec spec;
-    spec.columns = 30;
-    spec.rows = 20;
-    const auto path = writeRaster(scratchFolder() / "metres.tif", spec, [](double x, double y) { return x + y; });
+    TestRaster raster;
+    raster.columns = 30;
+    raster.rows = 20;
+    const auto path = writeRaster(scratchFolder() / "metres.tif", raster, [](double x, double y) { return x + y; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem) << dem.error().describe();
     EXPECT_EQ(dem.value().grid.columns, 30);
@@ -31,12 +31,12 @@ TEST(Dem, ReadsAProjectedGridInMetres)
 // EPSG:2264 (NAD83 / North Carolina, US survey feet): cells and elevations become metres.
 TEST(Dem, FeetBecomeMetres)
 {
-    RasterSpec spec;
-    spec.columns = 4;
-    spec.rows = 4;
-    spec.epsg = 2264;
-    spec.transform = {2000000, 100, 0, 700000, 0, -100};
-    const auto path = writeRaster(scratchFolder() / "feet.tif", spec, [](double, double) { return 1000; });
+    TestRaster raster;
+    raster.columns = 4;
+    raster.rows = 4;
+    raster.epsg = 2264;
+    raster.transform = {2000000, 100, 0, 700000, 0, -100};
+    const auto path = writeRaster(scratchFolder() / "feet.tif", raster, [](double, double) { return 1000; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem) << dem.error().describe();
     const double foot = 1200.0 / 3937.0;
@@ -47,11 +47,11 @@ TEST(Dem, FeetBecomeMetres)
 // A band whose unit is feet converts even in a metric system.
 TEST(Dem, ABandInFeetBecomesMetres)
 {
-    RasterSpec spec;
-    spec.columns = 2;
-    spec.rows = 2;
-    spec.unit = "ft";
-    const auto path = writeRaster(scratchFolder() / "band_feet.tif", spec, [](double, double) { return 1000; });
+    TestRaster raster;
+    raster.columns = 2;
+    raster.rows = 2;
+    raster.unit = "ft";
+    const auto path = writeRaster(scratchFolder() / "band_feet.tif", raster, [](double, double) { return 1000; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem) << dem.error().describe();
     EXPECT_NEAR(dem.value().elevation[0], 304.8, 1e-3);
@@ -61,12 +61,12 @@ TEST(Dem, ABandInFeetBecomesMetres)
 // At 70-80° N a one-degree band of cells: areas R² Δλ (sin φ₂ − sin φ₁), shrinking northwards.
 TEST(Dem, GeographicCellAreasFollowTheSphere)
 {
-    RasterSpec spec;
-    spec.columns = 10;
-    spec.rows = 100;
-    spec.epsg = 4326;
-    spec.transform = {10, 0.1, 0, 80, 0, -0.1};
-    const auto path = writeRaster(scratchFolder() / "arctic.tif", spec, [](double, double) { return 100; });
+    TestRaster raster;
+    raster.columns = 10;
+    raster.rows = 100;
+    raster.epsg = 4326;
+    raster.transform = {10, 0.1, 0, 80, 0, -0.1};
+    const auto path = writeRaster(scratchFolder() / "arctic.tif", raster, [](double, double) { return 100; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem) << dem.error().describe();
     const RasterGrid& grid = dem.value().grid;
@@ -91,11 +91,11 @@ TEST(Dem, GeographicCellAreasFollowTheSphere)
 
 TEST(Dem, NoDataCellsAreLeftOut)
 {
-    RasterSpec spec;
-    spec.columns = 10;
-    spec.rows = 10;
-    spec.noData = -9999;
-    const auto path = writeRaster(scratchFolder() / "holes.tif", spec,
+    TestRaster raster;
+    raster.columns = 10;
+    raster.rows = 10;
+    raster.noData = -9999;
+    const auto path = writeRaster(scratchFolder() / "holes.tif", raster,
                                   [](double x, double) { return x < 30 ? std::nan("") : 500.0; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem) << dem.error().describe();
@@ -124,12 +124,12 @@ class DemWarnings : public ::testing::TestWithParam<WarningCase> {};
 TEST_P(DemWarnings, AreReturnedAsValues)
 {
     const WarningCase& warning = GetParam();
-    RasterSpec spec;
-    spec.columns = 5;
-    spec.rows = 5;
-    spec.epsg = warning.epsg;
-    spec.noData = warning.noData;
-    const auto path = writeRaster(scratchFolder() / (warning.name + ".tif"), spec,
+    TestRaster raster;
+    raster.columns = 5;
+    raster.rows = 5;
+    raster.epsg = warning.epsg;
+    raster.noData = warning.noData;
+    const auto path = writeRaster(scratchFolder() / (warning.name + ".tif"), raster,
                                   [&warning](double x, double) { return x < 10 ? warning.fill : 100.0; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem) << dem.error().describe();

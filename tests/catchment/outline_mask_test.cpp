@@ -20,10 +20,10 @@ constexpr double kTop = 5001000;
 // 100 x 100 cells of 10 m in UTM zone 33 N; cell centres at kLeft + 5, 15, ... and kTop - 5, -15, ...
 Dem demOf(const std::string& name, int epsg = 32633)
 {
-    RasterSpec spec;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    spec.epsg = epsg;
-    auto dem = readDem(writeRaster(scratchFolder() / name, spec, [](double x, double) { return x - kLeft; }));
+    TestRaster raster;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    raster.epsg = epsg;
+    auto dem = readDem(writeRaster(scratchFolder() / name, raster, [](double x, double) { return x - kLeft; }));
     EXPECT_TRUE(dem) << dem.error().describe();
     return std::move(dem.value());
 }
@@ -149,10 +149,10 @@ TEST(OutlineMask, IsReprojectedToTheDem)
 
 TEST(OutlineMask, NoDataCellsAreNotCounted)
 {
-    RasterSpec spec;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    spec.noData = -1;
-    const auto path = writeRaster(scratchFolder() / "half_nodata.tif", spec,
+    TestRaster raster;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    raster.noData = -1;
+    const auto path = writeRaster(scratchFolder() / "half_nodata.tif", raster,
                                   [](double x, double) { return x - kLeft < 100 ? std::nan("") : 50.0; });
     const auto dem = readDem(path);
     ASSERT_TRUE(dem);
@@ -204,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOutlines,
 // A DEM in a local engineering system: no transformation reaches it from longitude and latitude.
 TEST(OutlineMask, RefusesAnOutlineThatCannotBeTransformed)
 {
-    RasterSpec spec;
-    spec.wkt = kSiteGridWkt;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    const auto demPath = writeRaster(scratchFolder() / "local.tif", spec, [](double, double) { return 10.0; });
+    TestRaster raster;
+    raster.wkt = kSiteGridWkt;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    const auto demPath = writeRaster(scratchFolder() / "local.tif", raster, [](double, double) { return 10.0; });
     const auto dem = readDem(demPath);
     ASSERT_TRUE(dem) << dem.error().describe();
     const auto outline = writePolygons(scratchFolder() / "lonlat_box.geojson", {{{{15, 45}, {15.1, 45}, {15.1, 45.1}}}}, 0);

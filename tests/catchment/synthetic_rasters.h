@@ -46,7 +46,8 @@ inline const std::filesystem::path& scratchFolder()
     return folder.path();
 }
 
-struct RasterSpec {
+// The size, place, coordinate system and file format of a raster a test writes.
+struct TestRaster {
     int columns = 100;
     int rows = 100;
     // GDAL's affine map: x = t0 + c t1 + r t2, y = t3 + c t4 + r t5.
@@ -63,46 +64,46 @@ struct RasterSpec {
 // The value at a cell centre (x, y in the raster's coordinates); NaN writes the NODATA value.
 using CellFunction = std::function<double(double x, double y)>;
 
-inline std::string writeRaster(const std::filesystem::path& path, const RasterSpec& spec, const CellFunction& value)
+inline std::string writeRaster(const std::filesystem::path& path, const TestRaster& raster, const CellFunction& value)
 {
     GDALAllRegister();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(spec.driver.c_str());
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(raster.driver.c_str());
     if (driver == nullptr)
-        throw std::runtime_error("no GDAL driver " + spec.driver);
+        throw std::runtime_error("no GDAL driver " + raster.driver);
     std::vector<const char*> options;
-    for (const std::string& option : spec.creationOptions)
+    for (const std::string& option : raster.creationOptions)
         options.push_back(option.c_str());
     options.push_back(nullptr);
-    const bool direct = spec.driver == "GTiff";
+    const bool direct = raster.driver == "GTiff";
     // Drivers that cannot create (the ESRI ASCII grid) copy from a grid made in memory.
     GDALDriver* maker = direct ? driver : GetGDALDriverManager()->GetDriverByName("MEM");
-    GDALDatasetUniquePtr dataset(maker->Create(direct ? path.c_str() : "", spec.columns, spec.rows, 1, GDT_Float32,
+    GDALDatasetUniquePtr dataset(maker->Create(direct ? path.c_str() : "", raster.columns, raster.rows, 1, GDT_Float32,
                                                direct ? const_cast<char**>(options.data()) : nullptr));
     if (!dataset)
         throw std::runtime_error("cannot create " + path.string());
-    auto transform = spec.transform;
+    auto transform = raster.transform;
     dataset->SetGeoTransform(transform.data());
-    if (!spec.wkt.empty()) {
-        dataset->SetProjection(spec.wkt.c_str());
-    } else if (spec.epsg != 0) {
+    if (!raster.wkt.empty()) {
+        dataset->SetProjection(raster.wkt.c_str());
+    } else if (raster.epsg != 0) {
         OGRSpatialReference crs;
-        crs.importFromEPSG(spec.epsg);
+        crs.importFromEPSG(raster.epsg);
         dataset->SetSpatialRef(&crs);
     }
     GDALRasterBand* band = dataset->GetRasterBand(1);
-    if (spec.noData)
-        band->SetNoDataValue(*spec.noData);
-    if (!spec.unit.empty())
-        band->SetUnitType(spec.unit.c_str());
-    std::vector<float> row(static_cast<std::size_t>(spec.columns));
-    for (int r = 0; r < spec.rows; ++r) {
-        for (int c = 0; c < spec.columns; ++c) {
+    if (raster.noData)
+        band->SetNoDataValue(*raster.noData);
+    if (!raster.unit.empty())
+        band->SetUnitType(raster.unit.c_str());
+    std::vector<float> row(static_cast<std::size_t>(raster.columns));
+    for (int r = 0; r < raster.rows; ++r) {
+        for (int c = 0; c < raster.columns; ++c) {
             const double x = transform[0] + (c + 0.5) * transform[1] + (r + 0.5) * transform[2];
             const double y = transform[3] + (c + 0.5) * transform[4] + (r + 0.5) * transform[5];
             const double v = value(x, y);
-            row[static_cast<std::size_t>(c)] = static_cast<float>(std::isnan(v) && spec.noData ? *spec.noData : v);
+            row[static_cast<std::size_t>(c)] = static_cast<float>(std::isnan(v) && raster.noData ? *raster.noData : v);
         }
-        if (band->RasterIO(GF_Write, 0, r, spec.columns, 1, row.data(), spec.columns, 1, GDT_Float32, 0, 0) != CE_None)
+        if (band->RasterIO(GF_Write, 0, r, raster.columns, 1, row.data(), raster.columns, 1, GDT_Float32, 0, 0) != CE_None)
             throw std::runtime_error("cannot write " + path.string());
     }
     if (!direct) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <thread>
 
 #include "catchment/catchment.h"
 #include "catchment/depression_fill.h"
@@ -32,11 +34,11 @@ double twoValleys(double x, double y, bool pit)
 
 std::string writeValleys(const std::string& name, bool pit = false)
 {
-    RasterSpec spec;
-    spec.columns = 200;
-    spec.rows = 100;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    return writeRaster(scratchFolder() / name, spec, [pit](double x, double y) { return twoValleys(x, y, pit); });
+    TestRaster raster;
+    raster.columns = 200;
+    raster.rows = 100;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    return writeRaster(scratchFolder() / name, raster, [pit](double x, double y) { return twoValleys(x, y, pit); });
 }
 
 GridPoint cellCentre(int column, int row)
@@ -125,10 +127,10 @@ TEST(Watershed, DepressionsAreFilledSoEveryCellDrains)
 // A closed basin: a bowl with a flat floor, no exit but its rim; every cell still gets a direction.
 TEST(Watershed, FlatsDrainToo)
 {
-    RasterSpec spec;
-    spec.columns = 40;
-    spec.rows = 40;
-    const auto path = writeRaster(scratchFolder() / "bowl.tif", spec, [](double x, double y) {
+    TestRaster raster;
+    raster.columns = 40;
+    raster.rows = 40;
+    const auto path = writeRaster(scratchFolder() / "bowl.tif", raster, [](double x, double y) {
         return std::max(100.0, std::hypot(x - 200, y - 800) * 0.5);
     });
     const auto dem = readDem(path);
@@ -169,18 +171,18 @@ TEST(Watershed, AnOutletGivenInLongitudeAndLatitudeIsTransformed)
 // south-east, where the drop is twice as large over √2 of the distance.
 TEST(Watershed, GeographicDirectionsUseTrueDistances)
 {
-    RasterSpec spec;
-    spec.columns = 5;
-    spec.rows = 5;
+    TestRaster raster;
+    raster.columns = 5;
+    raster.rows = 5;
     const auto surface = [](double eastward, double southward) { return 100 - eastward - southward; };
-    spec.epsg = 4326;
-    spec.transform = {10, 0.01, 0, 70.05, 0, -0.01};
-    const auto geographic = readDem(writeRaster(scratchFolder() / "tilted_70n.tif", spec, [&](double lon, double lat) {
+    raster.epsg = 4326;
+    raster.transform = {10, 0.01, 0, 70.05, 0, -0.01};
+    const auto geographic = readDem(writeRaster(scratchFolder() / "tilted_70n.tif", raster, [&](double lon, double lat) {
         return surface((lon - 10) / 0.01, (70.05 - lat) / 0.01);
     }));
-    spec.epsg = 32633;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    const auto square = readDem(writeRaster(scratchFolder() / "tilted_square.tif", spec, [&](double x, double y) {
+    raster.epsg = 32633;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    const auto square = readDem(writeRaster(scratchFolder() / "tilted_square.tif", raster, [&](double x, double y) {
         return surface((x - kLeft) / 10, (kTop - y) / 10);
     }));
     ASSERT_TRUE(geographic);
@@ -192,10 +194,10 @@ TEST(Watershed, GeographicDirectionsUseTrueDistances)
 
 TEST(Watershed, RefusesALongitudeAndLatitudeTheDemCannotTake)
 {
-    RasterSpec spec;
-    spec.wkt = kSiteGridWkt;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    const auto path = writeRaster(scratchFolder() / "site_grid.tif", spec, [](double, double) { return 10.0; });
+    TestRaster raster;
+    raster.wkt = kSiteGridWkt;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    const auto path = writeRaster(scratchFolder() / "site_grid.tif", raster, [](double, double) { return 10.0; });
     const auto catchment = loadCatchment({path, Outlet{{15, 45}, true}});
     ASSERT_FALSE(catchment);
     EXPECT_EQ(catchment.error().reason,
@@ -217,12 +219,12 @@ class BadOutlets : public ::testing::TestWithParam<BadOutlet> {};
 
 TEST_P(BadOutlets, AreRefused)
 {
-    RasterSpec spec;
-    spec.columns = 200;
-    spec.rows = 100;
-    spec.transform = {kLeft, 10, 0, kTop, 0, -10};
-    spec.noData = -9999;
-    const auto path = writeRaster(scratchFolder() / ("bad_outlet_" + GetParam().name + ".tif"), spec, [](double x, double y) {
+    TestRaster raster;
+    raster.columns = 200;
+    raster.rows = 100;
+    raster.transform = {kLeft, 10, 0, kTop, 0, -10};
+    raster.noData = -9999;
+    const auto path = writeRaster(scratchFolder() / ("bad_outlet_" + GetParam().name + ".tif"), raster, [](double x, double y) {
         return x > kLeft + 1500 ? std::nan("") : twoValleys(x, y, false);
     });
     const auto dem = readDem(path);
@@ -269,6 +271,34 @@ TEST(Watershed, ALoadCanBeCancelledAndReportsProgress)
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error().reason, "cancelled");
     EXPECT_LT(shares.back(), 1);
+}
+
+// The load on a worker thread, cancelled from the calling thread once it has reported progress.
+TEST(Watershed, ALoadOnAWorkerThreadStopsWhenCancelled)
+{
+    const auto path = writeValleys("valleys_thread.tif");
+    std::atomic<bool> cancel{false};
+    std::promise<void> reported;
+    std::promise<void> pressed;
+    std::shared_future<void> cancelPressed = pressed.get_future().share();
+    bool first = true;
+    const RunControl control{[&](double) {
+                                 if (!first)
+                                     return;
+                                 first = false;
+                                 reported.set_value();
+                                 cancelPressed.wait();
+                             },
+                             &cancel};
+    std::optional<Result<Catchment>> result;
+    std::thread worker([&] { result.emplace(loadCatchment({path, Outlet{cellCentre(50, 99), false}}, control)); });
+    reported.get_future().wait();
+    cancel = true;
+    pressed.set_value();
+    worker.join();
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().reason, "cancelled");
 }
 
 }  // namespace

@@ -41,14 +41,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    RasterSpec spec;
-    spec.columns = kCells;
-    spec.rows = kCells;
-    spec.transform = {kLeft, kCell, 0, kTop, 0, -kCell};
-    spec.epsg = 32632;
-    spec.noData = -9999;
-    spec.creationOptions = {"COMPRESS=DEFLATE", "PREDICTOR=3", "TILED=YES", "BLOCKXSIZE=128", "BLOCKYSIZE=128"};
-    writeRaster(folder / "demo-catchment-dem.tif", spec, elevation);
+    TestRaster raster;
+    raster.columns = kCells;
+    raster.rows = kCells;
+    raster.transform = {kLeft, kCell, 0, kTop, 0, -kCell};
+    raster.epsg = 32632;
+    raster.noData = -9999;
+    raster.creationOptions = {"COMPRESS=DEFLATE", "PREDICTOR=3", "TILED=YES", "BLOCKXSIZE=128", "BLOCKYSIZE=128"};
+    writeRaster(folder / "demo-catchment-dem.tif", raster, elevation);
 
     const auto at = [](double column, double row) {
         return std::array<double, 2>{kLeft + column * kCell, kTop - row * kCell};
