@@ -89,7 +89,7 @@ TEST_F(CatchmentWindowTest, TheBedrockAgesGiveTheProfileTheyWereMadeFrom)
     const double old = number(fitted["captions"]["lblFTold"]);
     const double axisMax = number(fitted["captions"]["lblMAXelev"]);
     EXPECT_LE(young, 5.0);
-    EXPECT_LT(old, 100.0);
+    EXPECT_GE(old, 30.0);
     // Where samples lie (from about 1000 to 2900 m) the nodes sit on the linear profile.
     for (const int slot : nodesInUse(true)) {
         const double metres = nodeLevel(slot) / 100.0 * axisMax;
