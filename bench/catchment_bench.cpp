@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/catchment/synthetic_rasters.h"
+#include "app/catchment_inputs.h"
+#include "app/map_form.h"
+#include "app/workspace.h"
 #include "catchment/catchment.h"
+#include "catchment/map_grid.h"
 #include "catchment/watershed.h"
 
 namespace {
@@ -60,3 +64,35 @@ void watershed4000(benchmark::State& state)
 BENCHMARK(watershed4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
+
+// What opening the map costs on a large DEM: averaged down to the map's size, shaded, outlined.
+void mapGround4000(benchmark::State& state)
+{
+    const auto dem = readDem(bigDem());
+    const CellMask inside = wholeRaster(dem.value());
+    for (auto _ : state) {
+        const MapGrid grid = mapGrid(dem.value(), inside, kMapLongestSide);
+        benchmark::DoNotOptimize(hillshade(grid));
+        benchmark::DoNotOptimize(outlineSegments(grid));
+    }
+}
+BENCHMARK(mapGround4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the open map costs on every step of a drag of the profile: the ages of its cells, their
+// colours and the picture.
+void mapRedrawWhileDragging(benchmark::State& state)
+{
+    CatchmentInputs inputs;
+    inputs.dem = bigDem();
+    auto loaded = loadCatchmentInputs(inputs);
+    Workspace workspace;
+    workspace.replaceCatchment(std::make_shared<const LoadedCatchment>(std::move(loaded.value())));
+    MapForm map(workspace);
+    map.open();
+    double x = 1000;
+    for (auto _ : state) {
+        workspace.model.ProfNode[0][1] = (x += 1);
+        map.workspaceChanged();
+    }
+}
+BENCHMARK(mapRedrawWhileDragging)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libgdal-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+          nlohmann-json3-dev libgdal-dev zlib1g-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev
           xvfb xauth fonts-dejavu-core clang libclang-rt-14-dev poppler-utils)
 
 missing=()

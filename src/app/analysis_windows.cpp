@@ -3,6 +3,7 @@
 #include "app/comparison_form.h"
 #include "app/density_form.h"
 #include "app/fit_result_form.h"
+#include "app/map_form.h"
 #include "app/power_form.h"
 
 namespace kelvara {
@@ -13,6 +14,7 @@ AnalysisWindows::AnalysisWindows(const Workspace& workspace, Host& host, BandErr
     m_windows.push_back(std::make_unique<PowerForm>(workspace, host, std::move(bandError)));
     m_windows.push_back(std::make_unique<DensityForm>(workspace));
     m_windows.push_back(std::make_unique<FitResultForm>(workspace, host));
+    m_windows.push_back(std::make_unique<MapForm>(workspace));
 }
 
 AnalysisWindow* AnalysisWindows::find(const std::string& name) const

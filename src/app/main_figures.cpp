@@ -19,9 +19,13 @@ Figure elevationFigure(const Workspace& workspace, const MainPlots& plots)
     FigureFrame frame{"Elevation and sediment yield distributions",
         FigureAxis{0, val(workspace.axes.maxElevation), kElevationTitle},
         FigureAxis{0, 100, "Cumulative frequency [%]"}, {modelLine("Sediment yield (model)")}};
+    const LoadedCatchment* catchment = workspace.catchment();
+    const bool weighted = catchment && catchment->catchment.curve.areaOnly;
     if (workspace.elevation.hypsometry.HypsoN >= 2)
-        frame.legend.push_back(
-            {"Hypsometry of the catchment", qbColor(colors::kHypsometry), LegendMark::Line});
+        frame.legend.push_back({weighted ? "Weighted hypsometry of the catchment" : "Hypsometry of the catchment",
+                                qbColor(colors::kHypsometry), LegendMark::Line});
+    if (weighted)
+        frame.legend.push_back({"Area hypsometry (unweighted)", qbColor(colors::kAreaHypsometry), LegendMark::ThinLine});
     if (workspace.switches.ShowFreqDist == 1)
         frame.legend.push_back({"Thin lines: frequency, relative scale", colors::kBlack, LegendMark::ThinLine});
     return framedFigure("elevation", plots.surfaces.pictElev, frame);

@@ -82,6 +82,7 @@ void MainForm::useCatchmentCurve()
     if (!haveCatchment())
         return;
     workspace.useCatchmentCurve();
+    labels.at("lblClickHere").visible = false;
     showAxisCaptions();
     drawElevationScales(workspace, plots);
     recalculateFrom(ChainStep::Elevation);
@@ -96,6 +97,7 @@ void MainForm::fitProfileToBedrock()
         return;
     }
     const std::vector<std::string> notices = workspace.fitProfileToBedrock();
+    labels.at("lblClickHere").visible = false;
     showAxisCaptions();
     recalculateFrom(ChainStep::Elevation);
     if (!notices.empty())

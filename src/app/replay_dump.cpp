@@ -38,6 +38,10 @@ nlohmann::json operationJson(const DrawOp& operation)
                 {"color", colorText(circle->color)}, {"width", circle->width}};
     if (const auto* text = std::get_if<TextOp>(&operation))
         return {{"op", "text"}, {"x", text->x}, {"y", text->y}, {"text", text->text}, {"color", colorText(text->color)}};
+    if (const auto* image = std::get_if<ImageOp>(&operation))
+        return {{"op", "image"}, {"x1", image->x1}, {"y1", image->y1}, {"x2", image->x2}, {"y2", image->y2},
+                {"columns", image->image->columns}, {"rows", image->image->rows},
+                {"crc32", imageChecksum(*image->image)}};
     const auto& scale = std::get<ScaleOp>(operation);
     return {{"op", "scale"}, {"scale_top", scale.scaleTop}, {"scale_height", scale.scaleHeight}};
 }

@@ -45,6 +45,17 @@ std::optional<ProfileOverlay> profileOverlay(const Workspace& workspace)
     return overlay;
 }
 
+// A weighted catchment's area hypsometry beside the weighted one, placed on the current axis.
+void drawCatchmentAreaCurve(const Workspace& workspace, Surface& pictElev)
+{
+    const LoadedCatchment* catchment = workspace.catchment();
+    if (!catchment || !catchment->catchment.curve.areaOnly)
+        return;
+    Hypsometry area = catchment->catchment.curve.areaOnly->hypsometry;
+    if (placeHypsometry(area, val(workspace.axes.maxElevation), pictElev.width(), pictElev.height()))
+        drawAreaHypsometry(area, pictElev);
+}
+
 void drawHistogram(const Workspace& workspace, MainPlots& plots)
 {
     const std::vector<double> measured
@@ -79,6 +90,7 @@ void runStep(Workspace& workspace, MainPlots& plots, ChainStep step, const Chain
     switch (step) {
     case ChainStep::Elevation:
         Redraw_Elev(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+        drawCatchmentAreaCurve(workspace, surfaces.pictElev);
         break;
     case ChainStep::Profile: {
         const auto overlay = profileOverlay(workspace);
@@ -129,6 +141,7 @@ void drawModel(Workspace& workspace, MainPlots& plots)
     static_cast<void>(placeHypsometry(workspace.elevation.hypsometry, val(workspace.axes.maxElevation),
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
     drawElevationPlot(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+    drawCatchmentAreaCurve(workspace, surfaces.pictElev);
     const auto overlay = profileOverlay(workspace);
     drawProfilePlot(workspace.model, workspace.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel,
                     surfaces.pictProf, overlay ? &*overlay : nullptr);

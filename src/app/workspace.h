@@ -132,6 +132,7 @@ public:
 
     // The catchment loaded last, with its bedrock samples.
     [[nodiscard]] const LoadedCatchment* catchment() const { return m_catchment.get(); }
+    [[nodiscard]] const std::shared_ptr<const LoadedCatchment>& sharedCatchment() const { return m_catchment; }
     // A loaded catchment takes the place of the old one and of the elevation file: its weighted
     // curve becomes the hypsometry behind the elevation curve, with its own axis maximum.
     void replaceCatchment(std::shared_ptr<const LoadedCatchment> catchment);

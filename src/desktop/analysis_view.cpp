@@ -4,10 +4,12 @@
 #include "app/comparison_form.h"
 #include "app/density_form.h"
 #include "app/fit_result_form.h"
+#include "app/map_form.h"
 #include "app/power_form.h"
 #include "desktop/comparison_window.h"
 #include "desktop/density_window.h"
 #include "desktop/fit_result_window.h"
+#include "desktop/map_window.h"
 #include "desktop/power_window.h"
 #include "desktop/main_window.h"
 
@@ -25,7 +27,8 @@ std::vector<AnalysisView*> makeAnalysisViews(const AnalysisWindows& windows, Hos
     auto* comparison = new ComparisonWindow(windows.get<ComparisonForm>(), parent);
     comparison->setScale(initialScale(*comparison, kComparisonWindowWidth, kComparisonWindowHeight));
     return {comparison, new PowerWindow(windows.get<PowerForm>(), host, parent),
-            new DensityWindow(windows.get<DensityForm>(), parent), new FitResultWindow(windows.get<FitResultForm>(), parent)};
+            new DensityWindow(windows.get<DensityForm>(), parent), new FitResultWindow(windows.get<FitResultForm>(), parent),
+            new MapWindow(windows.get<MapForm>(), parent)};
 }
 
 }  // namespace kelvara

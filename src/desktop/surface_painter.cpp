@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 
 #include "plots/surface.h"
@@ -91,6 +92,23 @@ void paintText(QPainter& painter, const Mapping& mapping, const TextOp& text)
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, caption);
 }
 
+void paintImage(QPainter& painter, const Mapping& mapping, const ImageOp& image)
+{
+    const RasterImage& raster = *image.image;
+    // QImage's RGB32 wants 0xffRRGGBB words.
+    QImage picture(raster.columns, raster.rows, QImage::Format_RGB32);
+    for (int row = 0; row < raster.rows; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
+        for (int column = 0; column < raster.columns; ++column)
+            line[column] = 0xFF000000u
+                | raster.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(raster.columns)
+                                + static_cast<std::size_t>(column)];
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(mapping.point(image.x1, image.y1), mapping.point(image.x2, image.y2)).normalized(),
+                      picture);
+}
+
 }  // namespace
 
 void paintSurface(QPainter& painter, const Surface& surface, const QRectF& target)
@@ -107,6 +125,8 @@ void paintSurface(QPainter& painter, const Surface& surface, const QRectF& targe
             paintCircle(painter, mapping, *circle);
         else if (const auto* text = std::get_if<TextOp>(&operation))
             paintText(painter, mapping, *text);
+        else if (const auto* image = std::get_if<ImageOp>(&operation))
+            paintImage(painter, mapping, *image);
         else if (const auto* scale = std::get_if<ScaleOp>(&operation))
             mapping.setScale(*scale);
     }

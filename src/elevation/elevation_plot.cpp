@@ -98,6 +98,15 @@ void drawHypsometry(const Hypsometry& hypsometry, int ShowFreqDist, Surface& pic
     }
 }
 
+void drawAreaHypsometry(const Hypsometry& hypsometry, Surface& pictElev)
+{
+    const Rgb color = qbColor(colors::kAreaHypsometry);
+    pictElev.setDrawWidth(1);
+    for (std::size_t i = 2; i <= static_cast<std::size_t>(hypsometry.HypsoN); ++i)
+        pictElev.line(hypsometry.HypsoX[i - 1], hypsometry.HypsoCumY[i - 1], hypsometry.HypsoX[i],
+                      hypsometry.HypsoCumY[i], color);
+}
+
 void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
                        Surface& pictElev)
 {

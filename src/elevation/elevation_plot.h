@@ -33,4 +33,8 @@ void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const Disp
 // ShowFreqDist is 1, the frequencies with DrawWidth 1. A single row draws nothing.
 void drawHypsometry(const Hypsometry& hypsometry, int ShowFreqDist, Surface& pictElev);
 
+// The plain area hypsometry of a catchment whose curve is weighted (by erosion or fertility), for
+// comparison with the weighted one: its running sum as a thin dark green line.
+void drawAreaHypsometry(const Hypsometry& hypsometry, Surface& pictElev);
+
 }  // namespace kelvara

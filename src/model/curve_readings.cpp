@@ -1,7 +1,7 @@
 #include "model/curve_readings.h"
 
+#include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "model/layout.h"
 #include "model/nodes.h"
@@ -85,10 +85,19 @@ std::array<double, kSyntheticGrains + 1> grainElevations(const SynthesisModel& m
 
 GrainReadings profileReadings(bool sevenLayers, const std::array<double, kSyntheticGrains + 1>& grainElevations)
 {
-    const SegmentTable segments(nodesInUse(sevenLayers));
+    const std::vector<CurveReading> read = profileReadingsAt(sevenLayers, std::span(grainElevations).subspan(1));
     GrainReadings readings;
-    for (int i = 1; i <= kSyntheticGrains; ++i)
-        readings[i - 1] = segments.read(selectorOf(grainElevations[i]), grainElevations[i]);
+    std::copy(read.begin(), read.end(), readings.begin());
+    return readings;
+}
+
+std::vector<CurveReading> profileReadingsAt(bool sevenLayers, std::span<const double> elevations)
+{
+    const SegmentTable segments(nodesInUse(sevenLayers));
+    std::vector<CurveReading> readings;
+    readings.reserve(elevations.size());
+    for (const double elevation : elevations)
+        readings.push_back(segments.read(selectorOf(elevation), elevation));
     return readings;
 }
 

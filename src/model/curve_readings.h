@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "model/synthesis_model.h"
 
@@ -36,5 +38,8 @@ using GrainReadings = std::array<CurveReading, kSyntheticGrains>;
 // GrainElev). The first segment whose selector range holds a grain's selector is taken.
 [[nodiscard]] GrainReadings profileReadings(bool sevenLayers,
                                             const std::array<double, kSyntheticGrains + 1>& grainElevations);
+
+// The profile read at any elevations (percent of the maximum elevation), as for a grain at each.
+[[nodiscard]] std::vector<CurveReading> profileReadingsAt(bool sevenLayers, std::span<const double> elevations);
 
 }  // namespace kelvara

@@ -24,6 +24,7 @@ public:
     {
         m_target.text(text.x, text.y, text.text, text.color, text.alignX, text.alignY, text.pointSize);
     }
+    void operator()(const ImageOp& image) { m_target.image(image.x1, image.y1, image.x2, image.y2, image.image); }
     void operator()(const ScaleOp& scale)
     {
         if (scale.scaleTop != m_target.scaleTop() || scale.scaleHeight != m_target.scaleHeight())

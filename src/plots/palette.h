@@ -24,6 +24,7 @@ inline constexpr Rgb kLightYellow = rgb(255, 255, 192);
 inline constexpr int kGuide = 7;        // guide lines and edge bands, light grey
 inline constexpr int kSynthetic = 9;    // the user's curves and the synthetic sample, light blue
 inline constexpr int kHypsometry = 10;  // the elevation file, light green
+inline constexpr int kAreaHypsometry = 2;  // a weighted catchment's plain area hypsometry, dark green
 inline constexpr int kMeasured = 12;    // the measured sample, light red
 inline constexpr int kSimulated = 13;   // the simulated track-count sample, light magenta
 }  // namespace colors

@@ -52,6 +52,12 @@ void Surface::text(double x, double y, std::string caption, Rgb color, double al
         TextOp{static_cast<float>(x), static_cast<float>(y), std::move(caption), color, alignX, alignY, pointSize});
 }
 
+void Surface::image(double x1, double y1, double x2, double y2, std::shared_ptr<const RasterImage> picture)
+{
+    m_operations.emplace_back(ImageOp{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                                      static_cast<float>(y2), std::move(picture)});
+}
+
 void Surface::setDrawWidth(int pixels)
 {
     m_drawWidth = std::max(1, pixels);

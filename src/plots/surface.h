@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "model/layout.h"
 #include "plots/palette.h"
+#include "plots/raster_image.h"
 
 namespace kelvara {
 
@@ -46,7 +48,14 @@ struct ScaleOp {
     double scaleTop, scaleHeight;
 };
 
-using DrawOp = std::variant<LineOp, CircleOp, TextOp, ScaleOp>;
+// An image stretched over the rectangle between two corners (x1, y1 top left, x2, y2 bottom right in
+// the current scale). Images are large and never change once drawn, so copies share them.
+struct ImageOp {
+    float x1, y1, x2, y2;
+    std::shared_ptr<const RasterImage> image;
+};
+
+using DrawOp = std::variant<LineOp, CircleOp, TextOp, ScaleOp, ImageOp>;
 
 // A plot picture as a display list. Cls empties the list; every plot routine redraws its
 // surface from scratch, so the list is always the whole picture.
@@ -69,6 +78,8 @@ public:
     void eraseLastCircle(const CircleOp& circle);
     void text(double x, double y, std::string caption, Rgb color, double alignX = 0, double alignY = 0,
               int pointSize = 8);
+
+    void image(double x1, double y1, double x2, double y2, std::shared_ptr<const RasterImage> picture);
 
     void setDrawWidth(int pixels);
     [[nodiscard]] int drawWidth() const { return m_drawWidth; }

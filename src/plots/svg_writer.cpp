@@ -1,10 +1,14 @@
 #include "plots/svg_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
+#include "platform/base64.h"
 #include "platform/paths.h"
 #include "platform/text_output.h"
+#include "plots/png_image.h"
 
 namespace kelvara {
 namespace {
@@ -96,6 +100,16 @@ public:
             + "</text>\n";
     }
 
+    void operator()(const ImageOp& image)
+    {
+        const double top = std::min(twips(image.y1), twips(image.y2));
+        const double height = std::abs(twips(image.y2) - twips(image.y1));
+        m_body += "<image x=\"" + number(std::min(image.x1, image.x2)) + "\" y=\"" + number(top) + "\" width=\""
+            + number(std::abs(image.x2 - image.x1)) + "\" height=\"" + number(height)
+            + "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," + base64(pngBytes(*image.image))
+            + "\"/>\n";
+    }
+
     [[nodiscard]] const std::string& body() const { return m_body; }
 
 private:
@@ -119,7 +133,7 @@ std::string svgBody(const Surface& surface)
 std::string svgStart(double width, double height, const std::string& title)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
         + number(width / kTwipsPerPixel) + "\" height=\"" + number(height / kTwipsPerPixel) + "\" viewBox=\"0 0 "
         + number(width) + " " + number(height) + "\" font-family=\"DejaVu Sans, sans-serif\">\n" + "<title>"
         + escaped(title) + "</title>\n";

@@ -1,9 +1,11 @@
 // The Catchment menu in the window: loading a DEM with its outline and bedrock ages, its curve as
 // the model's, the profile its bedrock ages give, one undo step each, refusals that change nothing,
 // and the catchment kept with the scenario.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "app/map_form.h"
 #include "model/layout.h"
 #include "model/nodes.h"
 #include "platform/paths.h"
@@ -150,6 +152,71 @@ TEST_F(CatchmentWindowTest, TheScenarioReopensTheCatchmentFromItsFiles)
     EXPECT_NE(refused[1]["messages"][0]["text"].get<std::string>().find("gone.tif"), std::string::npos);
     EXPECT_TRUE(refused[1]["catchment"].is_null());
     EXPECT_EQ(refused[1]["model"], refused[0]["model"]);
+}
+
+TEST_F(CatchmentWindowTest, TheMapColoursEveryCellWithTheAgeTheProfileGivesItAndFollowsTheProfile)
+{
+    const auto dumps = replay("start\nclick pictElev 1500 700\ndump\nmenu Catchment \"Catchment Map\"\ndump surfaces\n"
+                              + kLoad + "menu Catchment \"Fit Profile to Bedrock Ages\"\ndump surfaces\n"
+                              "click pictProf 1500 1000\ndump surfaces\n");
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0]["map"]["visible"], false);
+    EXPECT_EQ(dumps[1]["map"]["lblMapStatus"], "No catchment loaded.");
+    EXPECT_EQ(dumps[1]["surfaces"]["map"]["operations"].size(), 1u);
+
+    const auto imageOf = [](const nlohmann::json& dump) {
+        for (const auto& op : dump["surfaces"]["map"]["operations"])
+            if (op["op"] == "image")
+                return op;
+        return nlohmann::json();
+    };
+    const auto& fitted = dumps[2]["map"];
+    EXPECT_EQ(fitted["samples"], 14);
+    EXPECT_GT(fitted["outline_segments"].get<int>(), 4);
+    ASSERT_FALSE(imageOf(dumps[2]).is_null());
+    EXPECT_EQ(imageOf(dumps[2])["columns"], fitted["columns"]);
+
+    // The profile now follows the bedrock ages, so each cell shows about the age of its elevation.
+    replay("start\nclick pictElev 1500 700\nmenu Catchment \"Catchment Map\"\n" + kLoad
+           + "menu Catchment \"Fit Profile to Bedrock Ages\"\n");
+    const MapForm& map = m_session->form.windows.get<MapForm>();
+    const MapGrid& grid = map.grid();
+    std::size_t coloured = 0;
+    for (std::size_t cell = 0; cell < grid.elevation.size(); ++cell) {
+        const float age = map.picture().value[cell];
+        EXPECT_EQ(std::isnan(age), !grid.inside[cell] || std::isnan(grid.elevation[cell])) << cell;
+        if (std::isnan(age))
+            continue;
+        ++coloured;
+        EXPECT_GE(age, map.picture().low);
+        EXPECT_LE(age, map.picture().high);
+        if (grid.elevation[cell] > 1100 && grid.elevation[cell] < 2800) {
+            EXPECT_NEAR(age, demoProfileAge(grid.elevation[cell]), 0.5) << grid.elevation[cell] << " m";
+        }
+    }
+    EXPECT_EQ(coloured, fitted["coloured_cells"].get<std::size_t>());
+
+    // A click on the profile changes the colours of the open map, not the relief or the outline.
+    EXPECT_NE(imageOf(dumps[3])["crc32"], imageOf(dumps[2])["crc32"]);
+    EXPECT_EQ(dumps[3]["map"]["outline_segments"], fitted["outline_segments"]);
+}
+
+TEST_F(CatchmentWindowTest, WeightsShowTheAreaHypsometryBesideTheWeightedOne)
+{
+    const auto greenLines = [](const nlohmann::json& dump) {
+        std::size_t count = 0;
+        for (const auto& op : dump["surfaces"]["pictElev"]["operations"])
+            count += op["op"] == "line" && op["color"] == "#008000" ? 1 : 0;
+        return count;
+    };
+    const auto dumps = replay("start\n" + kLoad + "dump surfaces\ncatchment dem=\"" + kDem + "\" area=outline outline=\""
+                              + kOutline + "\" erosion=\"" + kDem + "\" ok\ndump surfaces\n"
+                              "menu Catchment \"Use as Model Curve\"\ndump surfaces\n");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(greenLines(dumps[0]), 0u);
+    // Weighted by elevation, the curve is not the area's: both are drawn, and stay on new axes.
+    EXPECT_GT(greenLines(dumps[1]), 10u) << messages(dumps).dump();
+    EXPECT_GT(greenLines(dumps[2]), 10u);
 }
 
 }  // namespace
