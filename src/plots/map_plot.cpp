@@ -71,14 +71,13 @@ void drawColorScale(Surface& surface, const MapPicture& picture)
     const double top = kMargin + 450;
     const double bottom = kMapPlotHeight - kMargin - kScaleBarHeight;
     surface.text(left + kBarWidth / 2, kMargin, picture.legendTitle, kFrame, 0.5, 0);
-    // The scale in thin boxes from the low value at the bottom to the high one at the top.
-    constexpr int kSteps = 64;
+    // The scale as an image one pixel wide, the high value at the top.
+    constexpr int kSteps = 256;
+    RasterImage bar{1, kSteps, std::vector<Rgb>(kSteps)};
+    for (int step = 0; step < kSteps; ++step)
+        bar.pixels[static_cast<std::size_t>(step)] = rampColor(1 - (step + 0.5) / kSteps);
+    surface.image(left, top, left + kBarWidth, bottom, std::make_shared<const RasterImage>(std::move(bar)));
     surface.setDrawWidth(1);
-    for (int step = 0; step < kSteps; ++step) {
-        const double y1 = bottom - (bottom - top) * step / kSteps;
-        const double y2 = bottom - (bottom - top) * (step + 1) / kSteps;
-        surface.line(left, y1, left + kBarWidth, y2, rampColor((step + 0.5) / kSteps), LineKind::BoxFilled);
-    }
     surface.line(left, bottom, left + kBarWidth, top, kFrame, LineKind::Box);
     const double span = picture.high - picture.low;
     const double step = niceStep(span, 5);

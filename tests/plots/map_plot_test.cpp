@@ -51,7 +51,7 @@ TEST(ShadedImage, ColoursValuesGreysTheRestAndLeavesNoGroundWhite)
     EXPECT_EQ((grey >> 8) & 0xFF, grey & 0xFF);
 }
 
-TEST(MapPlot, KeepsTheGroundsProportionsAndDrawsOneImage)
+TEST(MapPlot, KeepsTheGroundsProportionsAndDrawsTheMapAsOneImage)
 {
     MapPicture picture = twoByTwo();
     // Cells twice as tall as wide on the ground: the map is twice as tall as wide.
@@ -60,16 +60,19 @@ TEST(MapPlot, KeepsTheGroundsProportionsAndDrawsOneImage)
     picture.samples = {{{1, 1}, "12.5"}};
     Surface surface("map", kMapPlotWidth, kMapPlotHeight);
     drawMapPlot(surface, picture);
-    int images = 0;
+    std::vector<const ImageOp*> images;
     for (const DrawOp& operation : surface.operations())
-        if (const auto* image = std::get_if<ImageOp>(&operation)) {
-            ++images;
-            EXPECT_NEAR((image->y2 - image->y1) / (image->x2 - image->x1), 2, 1e-4);
-            EXPECT_GE(image->x1, 0);
-            EXPECT_LE(image->y2, kMapPlotHeight);
-            EXPECT_EQ(image->image->columns, 2);
-        }
-    EXPECT_EQ(images, 1);
+        if (const auto* image = std::get_if<ImageOp>(&operation))
+            images.push_back(image);
+    // The map, then the colour scale.
+    ASSERT_EQ(images.size(), 2u);
+    const ImageOp& map = *images[0];
+    EXPECT_NEAR((map.y2 - map.y1) / (map.x2 - map.x1), 2, 1e-4);
+    EXPECT_GE(map.x1, 0);
+    EXPECT_LE(map.y2, kMapPlotHeight);
+    EXPECT_EQ(map.image->columns, 2);
+    // The high end (the lighter colours) at the top.
+    EXPECT_GT(lightness(images[1]->image->pixels.front()), lightness(images[1]->image->pixels.back()));
     bool labelled = false, scaleBar = false;
     for (const TextOp& text : surface.texts()) {
         labelled = labelled || text.text == "12.5";
