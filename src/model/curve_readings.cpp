@@ -1,7 +1,6 @@
 #include "model/curve_readings.h"
 
 #include <cmath>
-#include <span>
 
 #include "model/layout.h"
 #include "model/nodes.h"
@@ -85,11 +84,25 @@ std::array<double, kSyntheticGrains + 1> grainElevations(const SynthesisModel& m
 
 GrainReadings profileReadings(bool sevenLayers, const std::array<double, kSyntheticGrains + 1>& grainElevations)
 {
-    const SegmentTable segments(nodesInUse(sevenLayers));
     GrainReadings readings;
-    for (int i = 1; i <= kSyntheticGrains; ++i)
-        readings[i - 1] = segments.read(selectorOf(grainElevations[i]), grainElevations[i]);
+    readProfileAt(sevenLayers, std::span(grainElevations).subspan(1), readings);
     return readings;
+}
+
+void readProfileAt(bool sevenLayers, std::span<const double> elevations, std::span<CurveReading> readings)
+{
+    const SegmentTable segments(nodesInUse(sevenLayers));
+    for (std::size_t i = 0; i < elevations.size(); ++i)
+        readings[i] = segments.read(selectorOf(elevations[i]), elevations[i]);
+}
+
+std::array<double, kNodeSlots> valuesBySlot(bool sevenLayers, std::span<const double> values)
+{
+    std::array<double, kNodeSlots> bySlot{};
+    const auto slots = nodesInUse(sevenLayers);
+    for (std::size_t node = 0; node < slots.size(); ++node)
+        bySlot[static_cast<std::size_t>(slots[node])] = values[node];
+    return bySlot;
 }
 
 }  // namespace kelvara

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "model/synthesis_model.h"
 
@@ -36,5 +37,14 @@ using GrainReadings = std::array<CurveReading, kSyntheticGrains>;
 // GrainElev). The first segment whose selector range holds a grain's selector is taken.
 [[nodiscard]] GrainReadings profileReadings(bool sevenLayers,
                                             const std::array<double, kSyntheticGrains + 1>& grainElevations);
+
+// The profile read as profileReadings reads it at any elevations (percent of the maximum
+// elevation), one reading each into `readings`: bedrock samples, or the grains of an elevation
+// curve that a fit moves.
+void readProfileAt(bool sevenLayers, std::span<const double> elevations, std::span<CurveReading> readings);
+
+// The values of a resolution's nodes in use (bottom to top) at their slots, as CurveReading::at
+// takes them; the slots not in use hold 0.
+[[nodiscard]] std::array<double, kNodeSlots> valuesBySlot(bool sevenLayers, std::span<const double> values);
 
 }  // namespace kelvara
