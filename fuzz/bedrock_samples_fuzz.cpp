@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const kelvara::FuzzInputFile file("bedrock-samples", data, size);
     (void)kelvara::readBedrockSamples(file.path(), smallDem());
+    (void)kelvara::readBedrockSamples(file.path());
     return 0;
 }

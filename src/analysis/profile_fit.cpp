@@ -8,7 +8,6 @@
 #include "analysis/fit_axis.h"
 #include "analysis/mode_covariance.h"
 #include "analysis/nelder_mead.h"
-#include "analysis/profile_parameters.h"
 #include "analysis/scenario_likelihood.h"
 
 namespace kelvara {
@@ -17,34 +16,39 @@ namespace {
 // σ where a search starts: a typical spread of a detrital sample's single-grain ratios.
 constexpr double kStartDispersion = 0.2;
 
-// The log posterior (flat priors: the log-likelihood within the limits) of coordinates.
+// The log posterior (flat priors: the log-likelihood of the sample and the bedrock ages within the
+// limits) of coordinates.
 class LogPosterior {
 public:
-    LogPosterior(const ScenarioLikelihood& likelihood, const ProfileParameters& parameters)
-        : m_likelihood(likelihood), m_parameters(parameters), m_nodeAges(parameters.nodes())
+    LogPosterior(const ScenarioLikelihood& likelihood, const BedrockLikelihood& bedrock,
+                 const ProfileParameters& parameters)
+        : m_likelihood(likelihood), m_bedrock(bedrock), m_parameters(parameters), m_nodes(parameters.start(0))
     {
     }
 
     double operator()(std::span<const double> coordinates)
     {
-        if (!m_parameters.decode(coordinates, m_nodeAges))
+        if (!m_parameters.decode(coordinates, m_nodes))
             return -std::numeric_limits<double>::infinity();
-        m_parameters.modelAges(m_nodeAges, m_modelAges);
-        return m_likelihood.logLikelihood(m_modelAges, ProfileParameters::sigmaOf(coordinates));
+        m_parameters.modelAges(m_nodes.ages, m_nodes.elevation, m_modelAges);
+        return m_likelihood.logLikelihood(m_modelAges, m_nodes.sigma) + m_bedrock.logLikelihood(m_nodes.ages);
     }
 
 private:
     ScenarioLikelihood m_likelihood;
+    const BedrockLikelihood& m_bedrock;
     const ProfileParameters& m_parameters;
-    std::vector<double> m_nodeAges;
+    CurveNodes m_nodes;
     std::array<double, kSyntheticGrains> m_modelAges{};
 };
 
-// The natural size of a move in each coordinate: a twentieth of the axis for a rise, 0.1 for σ.
+// The natural size of a move in each coordinate: a twentieth of its curve's range for a rise, 0.1 for σ.
 std::vector<double> unitsOf(const ProfileParameters& parameters)
 {
-    std::vector<double> units(parameters.dimension(), (parameters.axis().old - parameters.axis().young) / 20);
-    units.back() = 0.1;
+    std::vector<double> units;
+    for (const RisingNodes* curve : {&parameters.profile(), &parameters.elevation()})
+        units.insert(units.end(), curve->freeNodes(), (curve->high() - curve->low()) / 20);
+    units.push_back(0.1);
     return units;
 }
 
@@ -69,20 +73,32 @@ std::vector<double> climb(LogPosterior& posterior, std::vector<double> start, co
 
 // Node ages spread evenly between the 10 % and 90 % measured ages, bottom to top, and the locked
 // ones kept: where a search starts when the drawn profile is far from the sample.
-std::vector<double> spreadOverAges(const ProfileParameters& parameters, std::vector<double> ages)
+std::vector<double> spreadOverAges(const RisingNodes& profile, std::vector<double> ages)
 {
     if (ages.empty())
-        return parameters.startAges();
+        return profile.start();
     std::sort(ages.begin(), ages.end());
     const auto at = [&ages](double share) { return ages[static_cast<std::size_t>(share * static_cast<double>(ages.size() - 1))]; };
-    const double low = std::max(at(0.1), parameters.axis().young);
-    const double high = std::min(at(0.9), parameters.axis().old);
+    const double low = std::max(at(0.1), profile.low());
+    const double high = std::min(at(0.9), profile.high());
     std::vector<double> nodeAges;
-    const std::size_t nodes = parameters.nodes();
+    const std::size_t nodes = profile.nodes();
     for (std::size_t node = 0; node < nodes; ++node)
-        nodeAges.push_back(parameters.locked(node) ? parameters.startAges()[node]
-                                                   : low + (high - low) * static_cast<double>(node) / static_cast<double>(nodes - 1));
+        nodeAges.push_back(profile.locked(node) ? profile.start()[node]
+                                                : low + (high - low) * static_cast<double>(node) / static_cast<double>(nodes - 1));
     return nodeAges;
+}
+
+// Where the simplex search starts: the drawn curves, and, when the profile moves, a profile spread
+// over the measured ages on the drawn elevation curve.
+std::vector<CurveNodes> startsOf(const ProfileParameters& parameters, const std::vector<double>& measured)
+{
+    std::vector<CurveNodes> starts{parameters.start(kStartDispersion)};
+    if (parameters.profile().freeNodes() > 0) {
+        starts.push_back(starts.front());
+        starts.back().ages = spreadOverAges(parameters.profile(), measured);
+    }
+    return starts;
 }
 
 // The mode with every coordinate at least two steps above 0, where the differences that give the
@@ -101,19 +117,30 @@ Band bandOfValues(std::vector<double> values)
     return bandOf(std::move(values)).value_or(Band{});
 }
 
+std::vector<double> elevationPercents(std::span<const double> twips)
+{
+    std::vector<double> percents;
+    for (const double x : twips)
+        percents.push_back(elevationPercent(x));
+    return percents;
+}
+
 PosteriorDraws decodedDraws(const ChainDraws& chains, const ProfileParameters& parameters)
 {
     PosteriorDraws draws;
     draws.chains = chains.chains;
     draws.steps = chains.steps;
     draws.nodes = parameters.nodes();
-    std::vector<double> nodeAges(parameters.nodes());
+    draws.elevationNodes = parameters.elevation().freeNodes() > 0 ? parameters.elevation().nodes() : 0;
+    CurveNodes nodes = parameters.start(0);
     for (int chain = 0; chain < chains.chains; ++chain)
         for (int step = 0; step < chains.steps; ++step) {
-            const auto point = chains.point(chain, step);
-            static_cast<void>(parameters.decode(point, nodeAges));
-            draws.nodeAges.insert(draws.nodeAges.end(), nodeAges.begin(), nodeAges.end());
-            draws.sigma.push_back(ProfileParameters::sigmaOf(point));
+            static_cast<void>(parameters.decode(chains.point(chain, step), nodes));
+            draws.nodeAges.insert(draws.nodeAges.end(), nodes.ages.begin(), nodes.ages.end());
+            if (draws.elevationNodes > 0)
+                for (const double x : nodes.elevation)
+                    draws.elevationPercents.push_back(elevationPercent(x));
+            draws.sigma.push_back(nodes.sigma);
         }
     draws.logLikelihood = chains.logDensity;
     return draws;
@@ -136,58 +163,96 @@ void summarize(ProfileFit& fit, const ProfileParameters& parameters)
         fit.rhatMax = std::max(fit.rhatMax, rankNormalizedSplitRhat(chains));
         fit.essMin = std::min(fit.essMin, bulkEffectiveSampleSize(chains));
     };
+    // The bands of a curve's nodes from their value in each draw; the free ones' chains enter R̂ and ESS.
+    const auto bandsOf = [&](const RisingNodes& curve, auto valueOf) {
+        std::vector<Band> bands;
+        for (std::size_t node = 0; node < curve.nodes(); ++node) {
+            const auto chains = chainsOf(draws, [&](std::size_t draw) { return valueOf(draw)[node]; });
+            std::vector<double> pooled;
+            for (const auto& chain : chains)
+                pooled.insert(pooled.end(), chain.begin(), chain.end());
+            bands.push_back(bandOfValues(std::move(pooled)));
+            if (!curve.locked(node))
+                record(chains);
+        }
+        return bands;
+    };
     fit.essMin = std::numeric_limits<double>::infinity();
-    for (std::size_t node = 0; node < draws.nodes; ++node) {
-        const auto chains = chainsOf(draws, [&](std::size_t draw) { return draws.ages(draw)[node]; });
-        std::vector<double> pooled;
-        for (const auto& chain : chains)
-            pooled.insert(pooled.end(), chain.begin(), chain.end());
-        fit.ageBands.push_back(bandOfValues(std::move(pooled)));
-        if (!parameters.locked(node))
-            record(chains);
-    }
+    fit.ageBands = bandsOf(parameters.profile(), [&](std::size_t draw) { return draws.ages(draw); });
+    if (draws.elevationNodes > 0)
+        fit.elevationBands = bandsOf(parameters.elevation(), [&](std::size_t draw) { return draws.elevation(draw); });
+    else
+        for (const double percent : elevationPercents(parameters.elevation().start()))
+            fit.elevationBands.push_back(Band{percent, percent, percent});
     fit.sigmaBand = bandOfValues(draws.sigma);
     record(chainsOf(draws, [&](std::size_t draw) { return draws.sigma[draw]; }));
 }
 
 PredictiveCheck checkFit(const PeakData& data, const ScenarioLikelihood& likelihood, const ProfileParameters& parameters,
-                         const PosteriorDraws& draws, std::uint64_t seed)
+                         const ChainDraws& chains, std::uint64_t seed)
 {
     std::vector<ModelDraw> modelDraws;
-    const std::size_t count = std::min<std::size_t>(kPredictiveDraws, draws.count());
+    const std::size_t total = chains.logDensity.size();
+    const std::size_t count = std::min<std::size_t>(kPredictiveDraws, total);
+    const auto steps = static_cast<std::size_t>(chains.steps);
+    CurveNodes nodes = parameters.start(0);
     for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t draw = k * draws.count() / count;
-        ModelDraw model{std::vector<double>(kSyntheticGrains), draws.sigma[draw]};
-        parameters.modelAges(draws.ages(draw), std::span<double, kSyntheticGrains>(model.ages));
+        const std::size_t draw = k * total / count;
+        static_cast<void>(parameters.decode(chains.point(static_cast<int>(draw / steps), static_cast<int>(draw % steps)), nodes));
+        ModelDraw model{std::vector<double>(kSyntheticGrains), nodes.sigma};
+        parameters.modelAges(nodes.ages, nodes.elevation, std::span<double, kSyntheticGrains>(model.ages));
         modelDraws.push_back(std::move(model));
     }
     return predictiveCheck(data, likelihood.scale(), modelDraws, seed);
+}
+
+// The profile's nodes that neither a grain (under the elevation curve) nor a bedrock sample is read near.
+std::vector<std::size_t> unconstrainedNodes(const ProfileParameters& parameters, const BedrockLikelihood& bedrock,
+                                            std::span<const double> elevation)
+{
+    const GrainReadings grains = parameters.grainReadings(elevation);
+    std::vector<CurveReading> readings(grains.begin(), grains.end());
+    readings.insert(readings.end(), bedrock.readings().begin(), bedrock.readings().end());
+    return parameters.unreadNodes(readings);
+}
+
+// Why the request cannot be fitted before the sample is looked at; nothing when it can.
+std::optional<std::string> requestFault(const ProfileFitRequest& request)
+{
+    if (request.free != FitCurves::Profile && request.bedrock.empty())
+        return std::string(kElevationNeedsBedrock);
+    return bedrockFault(request.bedrock);
 }
 
 }  // namespace
 
 Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& request)
 {
+    if (const auto fault = requestFault(request))
+        return LoadError{"", 0, *fault};
     const auto likelihood = ScenarioLikelihood::make(data);
     if (!likelihood)
         return likelihood.error();
     const std::vector<double> measured = measuredAgesOf(data);
-    const FitAxis fitAxis = axisCovering(request.axis, measured);
-    const ProfileParameters parameters(request.model, request.axis, fitAxis.axis, request.locked);
+    std::vector<double> allAges = measured;
+    for (const BedrockAge& sample : request.bedrock)
+        allAges.push_back(sample.age);
+    const FitAxis fitAxis = axisCovering(request.axis, allAges);
+    const ProfileParameters parameters(request.model, request.axis, fitAxis.axis,
+                                       NodeFreedom{request.free, request.locked, request.elevationLocked});
+    const BedrockLikelihood bedrock(request.bedrock, request.model.sevenLayers);
 
     ProfileFit fit;
     fit.axis = fitAxis.axis;
     if (fitAxis.notice)
         fit.notices.push_back(*fitAxis.notice);
-    for (const std::size_t node : parameters.unconstrainedNodes())
-        fit.unconstrained.push_back(node);
 
-    LogPosterior posterior(likelihood.value(), parameters);
+    LogPosterior posterior(likelihood.value(), bedrock, parameters);
     const std::vector<double> units = unitsOf(parameters);
     std::vector<double> mode;
     double best = -std::numeric_limits<double>::infinity();
-    for (const auto& start : {parameters.startAges(), spreadOverAges(parameters, measured)}) {
-        const auto coordinates = parameters.encode(start, kStartDispersion);
+    for (const CurveNodes& start : startsOf(parameters, measured)) {
+        const auto coordinates = parameters.encode(start);
         if (!std::isfinite(posterior(coordinates)))
             continue;
         auto climbed = climb(posterior, coordinates, units);
@@ -197,7 +262,7 @@ Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& req
         }
     }
     if (mode.empty())
-        return LoadError{"", 0, "the sample is impossible under the drawn profile and under one spread over its "
+        return LoadError{"", 0, "the sample is impossible under the drawn curves and under a profile spread over its "
                                 "ages: nothing to start the fit from"};
 
     const ChainSettings settings{request.chains, request.steps, request.steps, request.seed, request.threads};
@@ -206,8 +271,8 @@ Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& req
         steps.push_back(unit * 1e-2);
     const SquareMatrix covariance = modeCovariance([&posterior](std::span<const double> x) { return posterior(x); },
                                                    insideTheLimits(posterior, mode, steps), steps);
-    const auto chains = runChains([&] { return LogDensity(LogPosterior(likelihood.value(), parameters)); }, mode,
-                                  covariance, settings, request.control);
+    const auto chains = runChains([&] { return LogDensity(LogPosterior(likelihood.value(), bedrock, parameters)); },
+                                  mode, covariance, settings, request.control);
     if (!chains)
         return chains.error();
     fit.draws = decodedDraws(chains.value(), parameters);
@@ -217,17 +282,22 @@ Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& req
     const auto bestDraw = static_cast<std::size_t>(
         std::max_element(fit.draws.logLikelihood.begin(), fit.draws.logLikelihood.end()) - fit.draws.logLikelihood.begin());
     if (fit.draws.logLikelihood[bestDraw] > best) {
-        const auto steps = static_cast<std::size_t>(request.steps);
-        const auto point = chains.value().point(static_cast<int>(bestDraw / steps), static_cast<int>(bestDraw % steps));
+        const auto kept = static_cast<std::size_t>(request.steps);
+        const auto point = chains.value().point(static_cast<int>(bestDraw / kept), static_cast<int>(bestDraw % kept));
         mode.assign(point.begin(), point.end());
     }
-    fit.bestAges.resize(parameters.nodes());
-    static_cast<void>(parameters.decode(mode, fit.bestAges));
-    fit.bestSigma = ProfileParameters::sigmaOf(mode);
+    CurveNodes bestNodes = parameters.start(0);
+    static_cast<void>(parameters.decode(mode, bestNodes));
+    fit.bestAges = bestNodes.ages;
+    fit.bestElevation = elevationPercents(bestNodes.elevation);
+    fit.bestSigma = bestNodes.sigma;
     fit.logLikelihood = posterior(mode);
+    fit.bedrockSamples = bedrock.samples();
+    fit.bedrockLogLikelihood = bedrock.logLikelihood(bestNodes.ages);
+    fit.unconstrained = unconstrainedNodes(parameters, bedrock, bestNodes.elevation);
 
     summarize(fit, parameters);
-    fit.check = checkFit(data, likelihood.value(), parameters, fit.draws, request.seed);
+    fit.check = checkFit(data, likelihood.value(), parameters, chains.value(), request.seed);
     return fit;
 }
 

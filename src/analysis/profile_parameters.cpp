@@ -6,64 +6,99 @@
 #include "model/nodes.h"
 
 namespace kelvara {
+namespace {
 
-ProfileParameters::ProfileParameters(const SynthesisModel& model, const AgeAxis& startAxis, const AgeAxis& axis,
-                                     const std::vector<bool>& locked)
-    : m_axis(axis)
+// The x of the nodes in use of a curve, bottom to top.
+std::vector<double> nodesOf(const NodeArray& curve, bool sevenLayers)
 {
-    const auto slots = nodesInUse(model.sevenLayers);
-    m_slots.assign(slots.begin(), slots.end());
-    for (std::size_t node = 0; node < m_slots.size(); ++node) {
-        const bool isLocked = node < locked.size() && locked[node];
-        m_locked.push_back(isLocked);
-        if (!isLocked)
-            m_free.push_back(node);
-        const double share = model.ProfNode[0][m_slots[node]] / layout::pictProf.width;
-        m_startAges.push_back(startAxis.young + share * (startAxis.old - startAxis.young));
-    }
-    m_readings = profileReadings(model.sevenLayers, grainElevations(model));
+    std::vector<double> x;
+    for (const int slot : nodesInUse(sevenLayers))
+        x.push_back(curve[0][static_cast<std::size_t>(slot)]);
+    return x;
 }
 
-std::vector<double> ProfileParameters::encode(std::span<const double> nodeAges, double sigma) const
+std::vector<double> agesOf(std::vector<double> profileX, const AgeAxis& axis)
+{
+    for (double& x : profileX)
+        x = axis.young + x / layout::pictProf.width * (axis.old - axis.young);
+    return profileX;
+}
+
+// Locks of a curve: as given when the fit moves it, every node when it is held.
+std::vector<bool> locksOf(bool moves, const std::vector<bool>& locked, std::size_t nodes)
+{
+    return moves ? locked : std::vector<bool>(nodes, true);
+}
+
+}  // namespace
+
+double elevationPercent(double twips)
+{
+    return twips / layout::pictElev.width * 100;
+}
+
+ProfileParameters::ProfileParameters(const SynthesisModel& model, const AgeAxis& startAxis, const AgeAxis& axis,
+                                     const NodeFreedom& freedom)
+    : m_sevenLayers(model.sevenLayers),
+      m_axis(axis),
+      m_profile(agesOf(nodesOf(model.ProfNode, m_sevenLayers), startAxis),
+                locksOf(freedom.curves != FitCurves::Elevation, freedom.profileLocked, nodesInUse(m_sevenLayers).size()),
+                axis.young, axis.old),
+      m_elevation(nodesOf(model.ElevNode, m_sevenLayers),
+                  locksOf(freedom.curves != FitCurves::Profile, freedom.elevationLocked, nodesInUse(m_sevenLayers).size()),
+                  0, layout::pictElev.width),
+      m_elevationReadings(elevationReadings(m_sevenLayers))
+{
+}
+
+CurveNodes ProfileParameters::start(double sigma) const
+{
+    return CurveNodes{m_profile.start(), m_elevation.start(), sigma};
+}
+
+std::vector<double> ProfileParameters::encode(const CurveNodes& nodes) const
 {
     std::vector<double> coordinates;
-    for (const std::size_t node : m_free)
-        coordinates.push_back(nodeAges[node] - (node == 0 ? m_axis.young : nodeAges[node - 1]));
-    coordinates.push_back(sigma);
+    m_profile.encode(nodes.ages, coordinates);
+    m_elevation.encode(nodes.elevation, coordinates);
+    coordinates.push_back(nodes.sigma);
     return coordinates;
 }
 
-bool ProfileParameters::decode(std::span<const double> coordinates, std::span<double> nodeAges) const
+bool ProfileParameters::decode(std::span<const double> coordinates, CurveNodes& nodes) const
 {
-    const double sigma = sigmaOf(coordinates);
-    if (!(sigma >= 0 && sigma <= kMostFitDispersion))
-        return false;
-    std::size_t next = 0;
-    double below = m_axis.young;
-    for (std::size_t node = 0; node < m_slots.size(); ++node) {
-        const double age = m_locked[node] ? m_startAges[node] : below + coordinates[next++];
-        if (!(age >= below && age <= m_axis.old))
-            return false;
-        nodeAges[node] = below = age;
-    }
-    return true;
+    nodes.sigma = sigmaOf(coordinates);
+    return nodes.sigma >= 0 && nodes.sigma <= kMostFitDispersion && m_profile.decode(coordinates, nodes.ages)
+        && m_elevation.decode(coordinates.subspan(m_profile.freeNodes()), nodes.elevation);
 }
 
-void ProfileParameters::modelAges(std::span<const double> nodeAges, std::span<double, kSyntheticGrains> ages) const
+GrainReadings ProfileParameters::grainReadings(std::span<const double> elevation) const
 {
-    std::array<double, kNodeSlots> bySlot{};
-    for (std::size_t node = 0; node < m_slots.size(); ++node)
-        bySlot[m_slots[node]] = nodeAges[node];
+    const auto bySlot = valuesBySlot(m_sevenLayers, elevation);
+    std::array<double, kSyntheticGrains> grainElevations{};
+    for (std::size_t i = 0; i < grainElevations.size(); ++i)
+        grainElevations[i] = elevationPercent(m_elevationReadings[i].at(bySlot));
+    GrainReadings readings;
+    readProfileAt(m_sevenLayers, grainElevations, readings);
+    return readings;
+}
+
+void ProfileParameters::modelAges(std::span<const double> nodeAges, std::span<const double> elevation,
+                                  std::span<double, kSyntheticGrains> ages) const
+{
+    const GrainReadings readings = grainReadings(elevation);
+    const auto bySlot = valuesBySlot(m_sevenLayers, nodeAges);
     for (std::size_t i = 0; i < ages.size(); ++i)
-        ages[i] = m_readings[i].at(bySlot);
+        ages[i] = readings[i].at(bySlot);
 }
 
-std::vector<std::size_t> ProfileParameters::unconstrainedNodes() const
+std::vector<std::size_t> ProfileParameters::unreadNodes(std::span<const CurveReading> readings) const
 {
     std::vector<std::size_t> nodes;
-    for (std::size_t node = 0; node < m_slots.size(); ++node) {
-        const int slot = m_slots[node];
-        const bool read = std::any_of(m_readings.begin(), m_readings.end(), [slot](const CurveReading& reading) {
+    const auto slots = nodesInUse(m_sevenLayers);
+    for (std::size_t node = 0; node < slots.size(); ++node) {
+        const int slot = slots[node];
+        const bool read = std::any_of(readings.begin(), readings.end(), [slot](const CurveReading& reading) {
             return reading.lowerNode == slot || reading.upperNode == slot;
         });
         if (!read)

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/rising_nodes.h"
 #include "model/curve_readings.h"
 #include "model/synthesis_model.h"
 #include "model/synthesize.h"
@@ -13,47 +14,71 @@ namespace kelvara {
 // The most a fit lets the dispersion σ grow (a fraction): far beyond any sample's spread.
 inline constexpr double kMostFitDispersion = 1.5;
 
-// What a fit of the profile varies, and how. The profile's nodes in use (bottom to top) carry
-// ages that never fall with elevation and stay within the age axis; some are locked. The free
-// coordinates are, for each free node, its rise above the node below it (the young limit below
-// the lowest), then σ. A flat prior on the node ages within those limits is a flat prior on the
-// rises, and a step in one rise moves every node above it together, so a random walk on the
-// rises does not have to squeeze between neighbouring nodes.
+// Which curves a fit moves; σ always moves.
+enum class FitCurves { Profile, Elevation, Both };
+
+// What a fit moves: the curves, and per node in use of each (bottom to top) true to keep the node
+// where it is drawn (missing ones move). A curve the fit does not move is held as drawn.
+struct NodeFreedom {
+    FitCurves curves = FitCurves::Profile;
+    std::vector<bool> profileLocked;
+    std::vector<bool> elevationLocked;
+};
+
+// The nodes in use of both curves at one point of a fit, bottom to top: the profile's ages (Ma),
+// the elevation curve's x in twips (as the model keeps them, so that the grains' elevations come
+// out exactly as SYNTHETIZE computes them), and σ.
+struct CurveNodes {
+    std::vector<double> ages;
+    std::vector<double> elevation;
+    double sigma = 0;
+};
+
+// An elevation node's x in percent of the elevation axis maximum.
+[[nodiscard]] double elevationPercent(double twips);
+
+// What a fit of the curves to a sample varies, and how: the profile's node ages never fall with
+// elevation and stay within the age axis, the elevation curve's nodes never fall from bottom to
+// top and stay within its picture (0..100 % of the elevation axis), each as rises (rising_nodes.h);
+// the coordinates are the profile's free rises, the elevation curve's, then σ.
 class ProfileParameters {
 public:
-    // The nodes in use of the model's resolution start from its profile (as ages on the axis);
-    // locked[n] for node n of those in use, bottom to top (missing ones are free). The elevation
-    // curve fixes where the synthesis reads the profile.
+    // The nodes in use of the model's resolution start from its curves (the profile's as ages on
+    // startAxis).
     ProfileParameters(const SynthesisModel& model, const AgeAxis& startAxis, const AgeAxis& axis,
-                      const std::vector<bool>& locked);
+                      const NodeFreedom& freedom);
 
-    [[nodiscard]] std::size_t nodes() const { return m_slots.size(); }
-    [[nodiscard]] std::size_t dimension() const { return m_free.size() + 1; }
+    [[nodiscard]] const RisingNodes& profile() const { return m_profile; }
+    [[nodiscard]] const RisingNodes& elevation() const { return m_elevation; }
+    [[nodiscard]] std::size_t nodes() const { return m_profile.nodes(); }
+    [[nodiscard]] std::size_t dimension() const { return m_profile.freeNodes() + m_elevation.freeNodes() + 1; }
     [[nodiscard]] const AgeAxis& axis() const { return m_axis; }
-    [[nodiscard]] bool locked(std::size_t node) const { return m_locked[node]; }
-    [[nodiscard]] const std::vector<double>& startAges() const { return m_startAges; }
+    [[nodiscard]] bool sevenLayers() const { return m_sevenLayers; }
 
-    // The coordinates of node ages (bottom to top) and σ.
-    [[nodiscard]] std::vector<double> encode(std::span<const double> nodeAges, double sigma) const;
-    // The node ages (bottom to top) of coordinates; false when they leave the limits (a node
-    // below the one beneath it or outside the axis, σ outside 0..kMostFitDispersion).
-    [[nodiscard]] bool decode(std::span<const double> coordinates, std::span<double> nodeAges) const;
+    // The curves as drawn with σ.
+    [[nodiscard]] CurveNodes start(double sigma) const;
+    [[nodiscard]] std::vector<double> encode(const CurveNodes& nodes) const;
+    // The nodes of coordinates (into nodes, sized as start() sizes them); false when they leave
+    // the limits, σ outside 0..kMostFitDispersion included.
+    [[nodiscard]] bool decode(std::span<const double> coordinates, CurveNodes& nodes) const;
     [[nodiscard]] static double sigmaOf(std::span<const double> coordinates) { return coordinates.back(); }
 
-    // The synthetic ages of node ages: the profile read at the grains' elevations, as SYNTHETIZE reads it.
-    void modelAges(std::span<const double> nodeAges, std::span<double, kSyntheticGrains> ages) const;
+    // Where the synthesis reads the profile for each grain under an elevation curve (twips).
+    [[nodiscard]] GrainReadings grainReadings(std::span<const double> elevation) const;
+    // The synthetic ages of the curves: the profile read at the grains' elevations, as SYNTHETIZE reads it.
+    void modelAges(std::span<const double> nodeAges, std::span<const double> elevation,
+                   std::span<double, kSyntheticGrains> ages) const;
 
-    // The nodes (0-based, bottom to top) next to no segment that a synthetic grain is read from:
-    // the sample says nothing about them.
-    [[nodiscard]] std::vector<std::size_t> unconstrainedNodes() const;
+    // The profile's nodes (0-based, bottom to top) next to no segment that one of the readings
+    // reads: nothing there says anything about them.
+    [[nodiscard]] std::vector<std::size_t> unreadNodes(std::span<const CurveReading> readings) const;
 
 private:
-    std::vector<int> m_slots;
-    std::vector<bool> m_locked;
-    std::vector<std::size_t> m_free;
-    std::vector<double> m_startAges;
+    bool m_sevenLayers;
     AgeAxis m_axis;
-    GrainReadings m_readings;
+    RisingNodes m_profile;
+    RisingNodes m_elevation;
+    GrainReadings m_elevationReadings;
 };
 
 }  // namespace kelvara

@@ -42,7 +42,8 @@ void FitDialogForm::activate(std::size_t nodes)
 std::variant<FitSettings, Message> FitDialogForm::pressOk()
 {
     if (fields.free != "profile")
-        return refusal(std::string("Only the profile can be fitted: ") + kElevationNeedsBedrock + ".");
+        return refusal(std::string("Only the profile can be fitted: ") + kElevationNeedsBedrock
+                       + ", which the window's fit does not take yet (kelvara-cli fit --bedrock does).");
     const auto steps = wholeNumber(fields.steps, 100, 1000000);
     if (!steps)
         return refusal("Steps per chain must be a whole number from 100 to 1000000.");

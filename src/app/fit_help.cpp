@@ -13,7 +13,9 @@ std::string profileFitText()
                        "the measured sample supports, and how tightly. A detrital sample fixes only the age at each "
                        "share of the sediment, which the two curves make together, so the elevation curve stays as "
                        "drawn and the profile's node ages (7 or 11, bottom to top) and the dispersion sigma are "
-                       "fitted. The age axis is widened first, to round values, when measured ages fall outside it.")
+                       "fitted; bedrock ages (--bedrock) tell the curves apart, and then the elevation curve's nodes "
+                       "can be fitted too (--free elevation or both). The age axis is widened first, to round values, "
+                       "when measured or bedrock ages fall outside it.")
         + CR + CR
         + "The model ages. For node ages a_1 <= ... <= a_N the synthesis reads the 100 synthetic ages t_1..t_100 "
           "exactly as it does for the drawn profile (the profile at the grains' elevations); each counts 1/100."
@@ -41,14 +43,22 @@ std::string profileFitText()
           "term is L = (1/100) x Sum over k of the normal density of z_i around ln t_k with variance (se_i / t_i)^2 "
           "+ sigma^2, on the same kind of grid."
         + CR + CR
+        + "Bedrock ages. Samples of age a_j with standard error s_j at elevation e_j (percent of the elevation "
+          "axis maximum) add Sum over j of -1/2 ((a_j - p(e_j)) / s_j)^2 - ln(s_j sqrt(2 pi)) to the "
+          "log-likelihood, p(e) the profile read at e as the synthesis reads it (straight between the nodes, "
+          "along the end segments beyond them). With the elevation curve free, the grains' elevations and so "
+          "the model ages are read anew for every point the search and the chains visit."
+        + CR + CR
         + "Priors. Flat: every node age within the axis (young to old) and never below the node beneath it, "
-          "sigma from 0 to 1.5. Locked nodes keep their ages. Nodes that no synthetic grain is read near (no grain "
-          "elevation in a segment next to them) are reported as unconstrained: only the prior speaks for them."
+          "sigma from 0 to 1.5; a free elevation curve's nodes within 0 to 100 % of the elevation axis and never "
+          "below the node beneath them. Locked nodes keep their places. Profile nodes that no synthetic grain "
+          "and no bedrock sample is read near (no elevation in a segment next to them) are reported as "
+          "unconstrained: only the prior speaks for them."
         + CR + CR
         + "Search and chains. The simplex search (Nelder-Mead) climbs to the maximum from the drawn profile and "
           "from node ages spread over the measured ages, the better kept. Then 4 chains (--chains) of random-walk "
           "Metropolis steps sample the posterior in the rises between nodes (the lowest node's rise above the "
-          "young limit, each other node's above the one beneath it) and sigma, starting around the maximum from "
+          "young limit, or above 0 on the elevation axis, each other node's above the one beneath it) and sigma, starting around the maximum from "
           "the normal approximation there. A warm-up as long as the kept steps (--steps, default 2000) tunes the "
           "proposals: their scale towards an acceptance of 0.234, their covariance from windows of draws (15-25, "
           "25-40, 40-60 and 60-90 % of the warm-up) averaged over the chains; after the warm-up nothing changes. "

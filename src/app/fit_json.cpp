@@ -20,12 +20,14 @@ PosteriorDraws thinned(const PosteriorDraws& draws)
     if (draws.count() <= kKeptFitDraws || chains == 0)
         return draws;
     const std::size_t kept = std::max<std::size_t>(1, kKeptFitDraws / chains);
-    PosteriorDraws result{draws.chains, static_cast<int>(kept), draws.nodes, {}, {}, {}};
+    PosteriorDraws result{draws.chains, static_cast<int>(kept), draws.nodes, {}, {}, {}, draws.elevationNodes, {}};
     for (std::size_t chain = 0; chain < chains; ++chain)
         for (std::size_t k = 0; k < kept; ++k) {
             const std::size_t draw = chain * steps + k * steps / kept;
             const auto ages = draws.ages(draw);
             result.nodeAges.insert(result.nodeAges.end(), ages.begin(), ages.end());
+            const auto elevation = draws.elevation(draw);
+            result.elevationPercents.insert(result.elevationPercents.end(), elevation.begin(), elevation.end());
             result.sigma.push_back(draws.sigma[draw]);
             result.logLikelihood.push_back(draws.logLikelihood[draw]);
         }

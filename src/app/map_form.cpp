@@ -102,7 +102,8 @@ std::vector<float> MapForm::predictedAges() const
         }
     const SynthesisModel& model = m_workspace.model;
     const AgeAxis axis = m_workspace.ageAxis();
-    const std::vector<CurveReading> readings = profileReadingsAt(model.sevenLayers, levels);
+    std::vector<CurveReading> readings(levels.size());
+    readProfileAt(model.sevenLayers, levels, readings);
     std::vector<float> ages(grid.elevation.size(), NAN);
     for (std::size_t k = 0; k < cells.size(); ++k)
         ages[cells[k]] = static_cast<float>(

@@ -88,6 +88,21 @@ std::optional<double> demElevation(const Dem& dem, GridPoint point)
     return elevation;
 }
 
+// One line of the file, checked: the coordinates as written (x and y, or lon and lat), the
+// elevation when given, the age and its error.
+struct Row {
+    GridPoint point;
+    std::optional<double> elevation;
+    double age = 0;
+    double ageSe = 0;
+    int line = 0;
+};
+
+struct Table {
+    Columns columns;
+    std::vector<Row> rows;
+};
+
 class SampleRow {
 public:
     SampleRow(std::vector<std::string> fields, const Columns& columns, std::string path, int line)
@@ -117,7 +132,7 @@ public:
         return *value.value();
     }
 
-    Result<BedrockSample> sample(const Dem& dem) const
+    Result<Row> row() const
     {
         const auto first = required(m_columns.lonLat ? "lon" : "x");
         const auto second = required(m_columns.lonLat ? "lat" : "y");
@@ -136,17 +151,7 @@ public:
         if (elevation.value() && (*elevation.value() < kLowestElevation || *elevation.value() > kHighestElevation))
             return LoadError{m_path, m_line, "elevation must be from " + plainText(kLowestElevation) + " to "
                                                  + plainText(kHighestElevation) + " m"};
-        GridPoint point{first.value(), second.value()};
-        if (m_columns.lonLat) {
-            const auto projected = gdal::fromLonLat(point, dem.grid);
-            if (!projected)
-                return LoadError{m_path, m_line, "longitude and latitude cannot be transformed to the DEM's coordinate system"};
-            point = *projected;
-        }
-        const auto height = elevation.value() ? elevation.value() : demElevation(dem, point);
-        if (!height)
-            return LoadError{m_path, m_line, "no elevation is given and the sample lies outside the DEM or on its NODATA area"};
-        return BedrockSample{point.x, point.y, *height, age.value(), ageSe.value()};
+        return Row{{first.value(), second.value()}, elevation.value(), age.value(), ageSe.value(), m_line};
     }
 
 private:
@@ -156,9 +161,7 @@ private:
     int m_line;
 };
 
-}  // namespace
-
-Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, const Dem& dem)
+Result<Table> readTable(const std::string& path)
 {
     auto text = readTextFile(path);
     if (!text)
@@ -172,24 +175,73 @@ Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, c
     std::string line;
     if (!std::getline(lines, line) || fieldsOf(line).empty())
         return LoadError{path, 0, "the file is empty: a header line naming the columns is needed"};
-    const auto columns = columnsOf(line, path);
+    auto columns = columnsOf(line, path);
     if (!columns)
         return columns.error();
-    std::vector<BedrockSample> samples;
+    Table table{std::move(columns.value()), {}};
     for (int number = 2; std::getline(lines, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         auto fields = fieldsOf(line);
-        if (fields.size() != columns.value().count)
+        if (fields.size() != table.columns.count)
             return LoadError{path, number, std::to_string(fields.size()) + " fields where the header names "
-                                               + std::to_string(columns.value().count)};
-        auto sample = SampleRow(std::move(fields), columns.value(), path, number).sample(dem);
+                                               + std::to_string(table.columns.count)};
+        auto row = SampleRow(std::move(fields), table.columns, path, number).row();
+        if (!row)
+            return row.error();
+        table.rows.push_back(row.value());
+    }
+    if (table.rows.empty())
+        return LoadError{path, 0, "no samples below the header"};
+    return table;
+}
+
+// A row placed on the DEM: its point in the DEM's coordinates, its elevation off the DEM when not given.
+Result<BedrockSample> placed(const Row& row, bool lonLat, const Dem& dem, const std::string& path)
+{
+    GridPoint point = row.point;
+    if (lonLat) {
+        const auto projected = gdal::fromLonLat(point, dem.grid);
+        if (!projected)
+            return LoadError{path, row.line, "longitude and latitude cannot be transformed to the DEM's coordinate system"};
+        point = *projected;
+    }
+    const auto height = row.elevation ? row.elevation : demElevation(dem, point);
+    if (!height)
+        return LoadError{path, row.line, "no elevation is given and the sample lies outside the DEM or on its NODATA area"};
+    return BedrockSample{point.x, point.y, *height, row.age, row.ageSe, row.line};
+}
+
+}  // namespace
+
+Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, const Dem& dem)
+{
+    const auto table = readTable(path);
+    if (!table)
+        return table.error();
+    std::vector<BedrockSample> samples;
+    for (const Row& row : table.value().rows) {
+        const auto sample = placed(row, table.value().columns.lonLat, dem, path);
         if (!sample)
             return sample.error();
         samples.push_back(sample.value());
     }
-    if (samples.empty())
-        return LoadError{path, 0, "no samples below the header"};
+    return samples;
+}
+
+Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path)
+{
+    const auto table = readTable(path);
+    if (!table)
+        return table.error();
+    if (!table.value().columns.of("elevation"))
+        return LoadError{path, 1, "the header names no column elevation, which samples need without a DEM"};
+    std::vector<BedrockSample> samples;
+    for (const Row& row : table.value().rows) {
+        if (!row.elevation)
+            return LoadError{path, row.line, "elevation is empty, which a sample needs without a DEM"};
+        samples.push_back(BedrockSample{row.point.x, row.point.y, *row.elevation, row.age, row.ageSe, row.line});
+    }
     return samples;
 }
 

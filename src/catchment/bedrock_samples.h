@@ -16,6 +16,8 @@ struct BedrockSample {
     double elevation = 0;
     double age = 0;
     double ageSe = 0;
+    // The line of the file it was read from.
+    int line = 0;
 };
 
 // Reads a CSV file of bedrock samples with a header naming the columns (in any order, any case):
@@ -26,5 +28,9 @@ struct BedrockSample {
 // kMostAgeMa (age_se above 0), an elevation outside -11000 to 9000 m or one the DEM cannot give,
 // and a file without samples.
 [[nodiscard]] Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, const Dem& dem);
+
+// The same file without a DEM: every sample needs its elevation, and x and y (or lon and lat) are
+// kept as written.
+[[nodiscard]] Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path);
 
 }  // namespace kelvara

@@ -1,16 +1,20 @@
-// kelvara-cli fit: the profile a measured sample supports, with its uncertainty.
+// kelvara-cli fit: the curves a measured sample (and bedrock ages) support, with their uncertainty.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "analysis/posterior_draws.h"
 #include "analysis/profile_fit.h"
 #include "app/json_line.h"
 #include "cli/command.h"
+#include "cli/fit_bedrock.h"
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
-#include "model/layout.h"
 #include "model/nodes.h"
 
 namespace kelvara::cli {
@@ -18,44 +22,57 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Why --free asks for what a detrital sample cannot give, or a usage fault; nothing for "profile".
-struct FreeFault {
-    std::string reason;
-    int status;
-};
-
-std::optional<FreeFault> freeFault(const Options& options)
+// The curves --free names, or a usage fault.
+std::variant<FitCurves, std::string> freeCurves(const Options& options)
 {
     const std::string free = options.value("free").value_or("profile");
-    if (free == "profile")
-        return std::nullopt;
-    if (free == "elevation" || free == "both")
-        return FreeFault{"--free " + free + " is refused: " + kElevationNeedsBedrock, kExitFailure};
-    return FreeFault{"--free must be profile, elevation or both, not " + free, kExitUsage};
+    for (const auto& [name, curves] : {std::pair{"profile", FitCurves::Profile}, std::pair{"elevation", FitCurves::Elevation},
+                                       std::pair{"both", FitCurves::Both}})
+        if (free == name)
+            return curves;
+    return "--free must be profile, elevation or both, not " + free;
 }
 
-// The nodes --lock names (positions from 1, bottom to top) as one flag per node in use; the
-// elevation curve is fixed anyway, so "elev:" locks change nothing.
-std::variant<std::vector<bool>, std::string> lockedNodes(const Options& options, std::size_t nodes)
+// The groups of --lock, each "prof:..." or "elev:...", split where the next one starts.
+std::vector<std::string> lockGroups(const std::string& text)
 {
-    std::vector<bool> locked(nodes, false);
+    std::vector<std::string> groups;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t next = std::min(text.find(",prof:", start), text.find(",elev:", start));
+        groups.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
+        if (next == std::string::npos)
+            return groups;
+        start = next + 1;
+    }
+}
+
+// The nodes --lock names (positions from 1, bottom to top) as one flag per node in use of each
+// curve; locks on a curve the fit holds change nothing.
+std::variant<std::pair<std::vector<bool>, std::vector<bool>>, std::string> lockedNodes(const Options& options,
+                                                                                     std::size_t nodes)
+{
+    std::vector<bool> profile(nodes, false);
+    std::vector<bool> elevation(nodes, false);
     const auto text = options.value("lock");
     if (!text)
-        return locked;
-    const auto colon = text->find(':');
-    const std::string curve = text->substr(0, colon);
-    if (colon == std::string::npos || (curve != "prof" && curve != "elev"))
-        return "--lock must be prof:I,... or elev:I,... with node positions from 1, bottom to top";
-    const auto positions = parseNumberList(text->substr(colon + 1));
-    if (const auto* item = std::get_if<std::string>(&positions))
-        return "--lock holds a position that is not a number: \"" + *item + "\"";
-    for (const double position : std::get<std::vector<double>>(positions)) {
-        if (position != std::floor(position) || position < 1 || position > static_cast<double>(nodes))
-            return "--lock positions must be whole numbers from 1 to " + std::to_string(nodes);
-        if (curve == "prof")
-            locked[static_cast<std::size_t>(position) - 1] = true;
+        return std::pair{profile, elevation};
+    for (const std::string& group : lockGroups(*text)) {
+        const auto colon = group.find(':');
+        const std::string curve = group.substr(0, colon);
+        if (colon == std::string::npos || (curve != "prof" && curve != "elev"))
+            return "--lock must be prof:I,..., elev:I,... or both (prof:I,...,elev:I,...) with node positions from 1, "
+                   "bottom to top";
+        const auto positions = parseNumberList(group.substr(colon + 1));
+        if (const auto* item = std::get_if<std::string>(&positions))
+            return "--lock holds a position that is not a number: \"" + *item + "\"";
+        for (const double position : std::get<std::vector<double>>(positions)) {
+            if (position != std::floor(position) || position < 1 || position > static_cast<double>(nodes))
+                return "--lock positions must be whole numbers from 1 to " + std::to_string(nodes);
+            (curve == "prof" ? profile : elevation)[static_cast<std::size_t>(position) - 1] = true;
+        }
     }
-    return locked;
+    return std::pair{profile, elevation};
 }
 
 Json bandJson(const Band& band)
@@ -63,37 +80,41 @@ Json bandJson(const Band& band)
     return Json{{"q05", band.lo}, {"q50", band.median}, {"q95", band.hi}};
 }
 
-Json fitJson(const ProfileFit& fit, const SynthesisModel& model)
+Json bandsJson(const std::vector<Band>& bands)
+{
+    Json json = Json::array();
+    for (const Band& band : bands)
+        json.push_back(bandJson(band));
+    return json;
+}
+
+Json fitJson(const ProfileFit& fit, const std::optional<BedrockInput>& bedrock)
 {
     const auto percentOfAxis = [&fit](double age) { return (age - fit.axis.young) / (fit.axis.old - fit.axis.young) * 100; };
     Json prof = Json::array();
     for (const double age : fit.bestAges)
         prof.push_back(percentOfAxis(age));
-    Json elev = Json::array();
-    Json elevBands = Json::array();
-    for (const int slot : nodesInUse(model.sevenLayers)) {
-        const double percent = model.ElevNode[0][slot] / layout::pictElev.width * 100;
-        elev.push_back(percent);
-        elevBands.push_back(bandJson(Band{percent, percent, percent}));
-    }
-    Json ageBands = Json::array();
-    for (const Band& band : fit.ageBands)
-        ageBands.push_back(bandJson(band));
     Json unconstrained = Json::array();
     for (const std::size_t node : fit.unconstrained)
         unconstrained.push_back(node + 1);
-    return Json{{"young", fit.axis.young},
-                {"old", fit.axis.old},
-                {"notices", fit.notices},
-                {"best", {{"prof", prof}, {"prof_ages", fit.bestAges}, {"elev", elev}, {"dispersion", fit.bestSigma}}},
-                {"posterior", {{"prof_ages", ageBands}, {"elev", elevBands}, {"dispersion", bandJson(fit.sigmaBand)}}},
-                {"unconstrained", unconstrained},
-                {"log_likelihood", fit.logLikelihood},
-                {"ppc_p", fit.check.p},
-                {"consistent", fit.check.consistent()},
-                {"rhat_max", fit.rhatMax},
-                {"ess_min", fit.essMin},
-                {"acceptance", fit.acceptance}};
+    Json json{{"young", fit.axis.young},
+              {"old", fit.axis.old},
+              {"notices", fit.notices},
+              {"best", {{"prof", prof}, {"prof_ages", fit.bestAges}, {"elev", fit.bestElevation}, {"dispersion", fit.bestSigma}}},
+              {"posterior", {{"prof_ages", bandsJson(fit.ageBands)}, {"elev", bandsJson(fit.elevationBands)},
+                             {"dispersion", bandJson(fit.sigmaBand)}}},
+              {"unconstrained", unconstrained},
+              {"log_likelihood", fit.logLikelihood},
+              {"ppc_p", fit.check.p},
+              {"consistent", fit.check.consistent()},
+              {"rhat_max", fit.rhatMax},
+              {"ess_min", fit.essMin},
+              {"acceptance", fit.acceptance}};
+    if (bedrock)
+        json["bedrock"] = {{"samples", fit.bedrockSamples},
+                           {"log_likelihood", fit.bedrockLogLikelihood},
+                           {"elev_axis_max", bedrock->elevationAxisMax}};
+    return json;
 }
 
 // The request from the options, or a usage fault.
@@ -104,10 +125,14 @@ std::variant<ProfileFitRequest, std::string> fitRequest(SynthArguments& argument
     request.model = noiseFreeModel(arguments.request);
     request.axis = arguments.request.ages;
     request.seed = arguments.request.seed;
+    const auto free = freeCurves(options);
+    if (const auto* reason = std::get_if<std::string>(&free))
+        return *reason;
+    request.free = std::get<FitCurves>(free);
     auto locked = lockedNodes(options, nodesInUse(request.model.sevenLayers).size());
     if (auto* reason = std::get_if<std::string>(&locked))
         return std::move(*reason);
-    request.locked = std::get<std::vector<bool>>(locked);
+    std::tie(request.locked, request.elevationLocked) = std::get<0>(std::move(locked));
     request.threads = availableThreads();
     for (auto [name, low, high, target] : {std::tuple{"steps", 100, 1000000, &request.steps},
                                            std::tuple{"chains", 2, kMostThreads, &request.chains},
@@ -120,10 +145,16 @@ std::variant<ProfileFitRequest, std::string> fitRequest(SynthArguments& argument
     return request;
 }
 
+int fail(const std::string& reason, std::ostream& err)
+{
+    err << "kelvara-cli fit: " << reason << "\n";
+    return kExitFailure;
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     auto parsed = parseSynthArguments(args, {.ownOptions = {"kind", "settings", "free", "lock", "steps", "chains",
-                                                            "threads", "draws"},
+                                                            "threads", "draws", "bedrock", "dem", "elev-max"},
                                              .unused = {"bin-width", "nsel", "select", "error", "svg"},
                                              .positional = true});
     if (const auto* reason = std::get_if<std::string>(&parsed))
@@ -132,52 +163,66 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Options& options = arguments.options;
     if (options.positional().size() != 1)
         return usageError("fit", "give exactly one sample file", err);
-    if (const auto fault = freeFault(options)) {
-        if (fault->status == kExitUsage)
-            return usageError("fit", fault->reason, err);
-        err << "kelvara-cli fit: " << fault->reason << "\n";
-        return fault->status;
-    }
     const std::string path = options.positional().front();
     const auto kind = sampleKindOption(options, path);
     if (const auto* reason = std::get_if<std::string>(&kind))
         return usageError("fit", *reason, err);
-    auto request = fitRequest(arguments);
-    if (const auto* reason = std::get_if<std::string>(&request))
+    auto requested = fitRequest(arguments);
+    if (const auto* reason = std::get_if<std::string>(&requested))
         return usageError("fit", *reason, err);
+    const auto bedrockPlace = bedrockOptions(options);
+    if (const auto* reason = std::get_if<std::string>(&bedrockPlace))
+        return usageError("fit", *reason, err);
+    auto& request = std::get<ProfileFitRequest>(requested);
+    const auto& place = std::get<std::optional<BedrockOptions>>(bedrockPlace);
+    if (request.free != FitCurves::Profile && !place)
+        return fail("--free " + *options.value("free") + " is refused without --bedrock: " + kElevationNeedsBedrock, err);
 
+    std::optional<BedrockInput> bedrock;
+    if (place) {
+        auto input = readBedrockInput(*place);
+        if (!input)
+            return fail(input.error().describe(), err);
+        bedrock = std::move(input.value());
+        request.bedrock = bedrock->ages;
+    }
     const auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
     if (!input)
         return kExitFailure;
     const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, path, "a fit needs");
-    const auto fit = data ? fitProfile(data.value(), std::get<ProfileFitRequest>(request)) : data.error();
-    if (!fit) {
-        err << "kelvara-cli fit: " << fit.error().reason << "\n";
-        return kExitFailure;
-    }
+    const auto fit = data ? fitProfile(data.value(), request) : data.error();
+    if (!fit)
+        return fail(fit.error().reason, err);
     if (const auto draws = options.value("draws"))
-        if (const auto failure = writePosteriorDrawsCsv(*draws, fit.value().draws)) {
-            err << "kelvara-cli fit: " << failure->describe() << "\n";
-            return kExitFailure;
-        }
-    out << jsonLine(fitJson(fit.value(), std::get<ProfileFitRequest>(request).model)) << "\n";
+        if (const auto failure = writePosteriorDrawsCsv(*draws, fit.value().draws))
+            return fail(failure->describe(), err);
+    out << jsonLine(fitJson(fit.value(), bedrock)) << "\n";
     return kExitOk;
 }
 
 const CommandRegistration registration("fit",
     "fit FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] [--layers 7|11] [--elev X,...] [--prof X,...] [--young A]\n"
-    "    [--old B] [--free profile] [--lock prof:I,...] [--steps N] [--chains C] [--seed S] [--threads T]\n"
-    "    [--draws FILE.csv]\n"
+    "    [--old B] [--free profile|elevation|both] [--lock prof:I,...,elev:I,...] [--bedrock FILE.csv [--dem DEM]\n"
+    "    [--elev-max M]] [--steps N] [--chains C] [--seed S] [--threads T] [--draws FILE.csv]\n"
     "    Fits the profile's node ages and the dispersion to the sample's counts (or ages with errors), the\n"
-    "    elevation curve as given, and samples their posterior with C Markov chains (default 4) of N steps\n"
-    "    (default 2000) after a warm-up of as many. JSON: {young, old (the axis, widened to hold the measured\n"
-    "    ages, with a notice), notices, best: {prof (percent of the plot width, bottom to top, as --prof),\n"
-    "    prof_ages (Ma), elev, dispersion}, posterior: {prof_ages, elev, dispersion: {q05, q50, q95}},\n"
-    "    unconstrained (node positions no grain is read near), log_likelihood, ppc_p (predictive check),\n"
-    "    consistent (ppc_p >= 0.05), rhat_max, ess_min, acceptance}. --lock keeps nodes (positions from 1,\n"
-    "    bottom to top); --free elevation or both is refused, as a detrital sample cannot tell the curves\n"
-    "    apart. --draws writes every kept draw as CSV (chain, step, node ages, dispersion, log_likelihood).\n"
-    "    The same seed gives the same numbers on any number of threads.",
+    "    elevation curve as given (--free profile, the default), and samples their posterior with C Markov\n"
+    "    chains (default 4) of N steps (default 2000) after a warm-up of as many. --bedrock adds bedrock ages (CSV with a header: x,y or\n"
+    "    lon,lat, elevation (optional with --dem), age, age_se in Ma): their Gaussian likelihood around the\n"
+    "    profile at their elevations joins the sample's, and --free elevation (the elevation curve's nodes and\n"
+    "    the dispersion, the profile as given) or both (every node) becomes possible; without bedrock ages it is\n"
+    "    refused, as a detrital sample cannot tell the curves apart. Their elevations are put in percent of the\n"
+    "    elevation axis maximum, as the nodes are: --elev-max M (m), else the DEM's elev_axis_max as\n"
+    "    `catchment DEM` reports it; the DEM also gives missing elevations and places lon,lat. Samples below\n"
+    "    0 m or above the axis maximum are refused. JSON: {young, old (the axis, widened to hold the measured\n"
+    "    and bedrock ages, with a notice), notices, best: {prof (percent of the plot width, bottom to top, as\n"
+    "    --prof), prof_ages (Ma), elev (percent of the elevation axis, as --elev), dispersion}, posterior:\n"
+    "    {prof_ages, elev, dispersion: {q05, q50, q95}}, unconstrained (profile node positions no grain or\n"
+    "    bedrock sample is read near), log_likelihood (with the bedrock term), ppc_p (predictive check),\n"
+    "    consistent (ppc_p >= 0.05), rhat_max, ess_min, acceptance, bedrock: {samples, log_likelihood (its term\n"
+    "    at the best fit), elev_axis_max} with --bedrock}. --lock keeps nodes (positions from 1, bottom to top;\n"
+    "    prof:1,7,elev:1 locks in both curves). --draws writes every kept draw as CSV (chain, step, node ages,\n"
+    "    elevation nodes when they are free, dispersion, log_likelihood). The same seed gives the same numbers\n"
+    "    on any number of threads.",
     run);
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "model/curve_readings.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "model/layout.h"
@@ -85,20 +84,25 @@ std::array<double, kSyntheticGrains + 1> grainElevations(const SynthesisModel& m
 
 GrainReadings profileReadings(bool sevenLayers, const std::array<double, kSyntheticGrains + 1>& grainElevations)
 {
-    const std::vector<CurveReading> read = profileReadingsAt(sevenLayers, std::span(grainElevations).subspan(1));
     GrainReadings readings;
-    std::copy(read.begin(), read.end(), readings.begin());
+    readProfileAt(sevenLayers, std::span(grainElevations).subspan(1), readings);
     return readings;
 }
 
-std::vector<CurveReading> profileReadingsAt(bool sevenLayers, std::span<const double> elevations)
+void readProfileAt(bool sevenLayers, std::span<const double> elevations, std::span<CurveReading> readings)
 {
     const SegmentTable segments(nodesInUse(sevenLayers));
-    std::vector<CurveReading> readings;
-    readings.reserve(elevations.size());
-    for (const double elevation : elevations)
-        readings.push_back(segments.read(selectorOf(elevation), elevation));
-    return readings;
+    for (std::size_t i = 0; i < elevations.size(); ++i)
+        readings[i] = segments.read(selectorOf(elevations[i]), elevations[i]);
+}
+
+std::array<double, kNodeSlots> valuesBySlot(bool sevenLayers, std::span<const double> values)
+{
+    std::array<double, kNodeSlots> bySlot{};
+    const auto slots = nodesInUse(sevenLayers);
+    for (std::size_t node = 0; node < slots.size(); ++node)
+        bySlot[static_cast<std::size_t>(slots[node])] = values[node];
+    return bySlot;
 }
 
 }  // namespace kelvara

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <span>
-#include <vector>
 
 #include "model/synthesis_model.h"
 
@@ -39,7 +38,13 @@ using GrainReadings = std::array<CurveReading, kSyntheticGrains>;
 [[nodiscard]] GrainReadings profileReadings(bool sevenLayers,
                                             const std::array<double, kSyntheticGrains + 1>& grainElevations);
 
-// The profile read at any elevations (percent of the maximum elevation), as for a grain at each.
-[[nodiscard]] std::vector<CurveReading> profileReadingsAt(bool sevenLayers, std::span<const double> elevations);
+// The profile read as profileReadings reads it at any elevations (percent of the maximum
+// elevation), one reading each into `readings`: bedrock samples, or the grains of an elevation
+// curve that a fit moves.
+void readProfileAt(bool sevenLayers, std::span<const double> elevations, std::span<CurveReading> readings);
+
+// The values of a resolution's nodes in use (bottom to top) at their slots, as CurveReading::at
+// takes them; the slots not in use hold 0.
+[[nodiscard]] std::array<double, kNodeSlots> valuesBySlot(bool sevenLayers, std::span<const double> values);
 
 }  // namespace kelvara

@@ -14,34 +14,20 @@
 namespace kelvara {
 namespace {
 
-using fit_scenarios::countedSample;
-using fit_scenarios::scenario;
-using fit_scenarios::syntheticAges;
+using namespace fit_scenarios;
 
-// The coverage runs take about a minute in an optimised build; a sanitizer or debug build runs
-// one sample per scenario with short chains through the same code instead.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr int kSamplesPerScenario = 12;
-constexpr int kSteps = 2500;
-#else
-constexpr int kSamplesPerScenario = 1;
-constexpr int kSteps = 300;
-#endif
-constexpr bool kLongRun = kSamplesPerScenario > 1;
+// The coverage runs take about a minute in an optimised build; other builds run one sample per
+// scenario with short chains through the same code instead.
+constexpr int kSamplesPerScenario = kLongRuns ? 12 : 1;
+constexpr int kSteps = kLongRuns ? 2500 : 300;
 
-const AgeAxis kAxis{50, 250};
+const AgeAxis kAxis = kFitAxis;
 // An extra-Poissonian coefficient of variation of 20 %: σ = √ln(1 + 0.2²) = 0.198.
 constexpr double kVariation = 0.2;
 const double kTrueSigma = std::sqrt(std::log(1 + kVariation * kVariation));
-const std::vector<double> kDiagonal{0, 10, 30, 50, 70, 90, 100};
 
 // Node x of a profile in percent of the plot width, bottom to top.
 using Profile = std::vector<double>;
-
-double ageOf(double percent)
-{
-    return kAxis.young + percent / 100 * (kAxis.old - kAxis.young);
-}
 
 ProfileFitRequest requestFor(std::uint64_t seed, int steps = kSteps)
 {
@@ -121,7 +107,7 @@ TEST(ProfileFit, IntervalsCoverTheTrueAges)
     const double meanP = tally.sumOfP / tally.fits;
     std::printf("coverage %.3f of %d nodes, %d of %d fits rejected, mean p %.2f, largest R-hat %.3f\n",
                 tally.coverage(), tally.checked, tally.rejected, tally.fits, meanP, tally.worstRhat);
-    if (kLongRun) {
+    if (kLongRuns) {
         EXPECT_LT(tally.worstRhat, 1.1);
         // 120 nodes in 24 fits, correlated within a fit: a binomial spread of ±3 % and more.
         EXPECT_GT(tally.coverage(), 0.8);
@@ -147,10 +133,11 @@ TEST(ProfileFit, TiedNodesStillGiveTheMeanSyntheticAge)
         for (int sample = 0; sample < kSamplesPerScenario; ++sample) {
             const ProfileFit fit = fitted(truth, 100, 2000 + static_cast<std::uint64_t>(sample));
             const ProfileParameters parameters(scenario(kDiagonal), kAxis, fit.axis, {});
+            const auto elevation = parameters.start(0).elevation;
             std::vector<double> means;
             std::array<double, kSyntheticGrains> ages{};
             for (std::size_t draw = 0; draw < fit.draws.count(); ++draw) {
-                parameters.modelAges(fit.draws.ages(draw), ages);
+                parameters.modelAges(fit.draws.ages(draw), elevation, ages);
                 means.push_back(meanOf(ages));
             }
             const Band band = bandOf(means).value();
@@ -159,7 +146,7 @@ TEST(ProfileFit, TiedNodesStillGiveTheMeanSyntheticAge)
             ++checked;
         }
     std::printf("mean synthetic age: covered in %d of %d fits\n", inside, checked);
-    if (kLongRun) {
+    if (kLongRuns) {
         EXPECT_GE(inside, checked * 3 / 4);
     }
 }
@@ -170,7 +157,7 @@ TEST(ProfileFit, IntervalsNarrowWithMoreGrains)
     const Profile truth{20, 25, 30, 35, 55, 75, 85};
     const auto meanWidth = [&](int grains) {
         double width = 0;
-        for (std::uint64_t seed = 1; seed <= (kLongRun ? 2 : 1); ++seed) {
+        for (std::uint64_t seed = 1; seed <= (kLongRuns ? 2 : 1); ++seed) {
             const ProfileFit fit = fitted(truth, grains, seed);
             for (std::size_t node = 1; node + 1 < truth.size(); ++node)
                 width += fit.ageBands[node].hi - fit.ageBands[node].lo;
@@ -242,13 +229,19 @@ TEST(ProfileFit, ReportsProgressAndStopsWhenCancelled)
     EXPECT_LT(calls, 10);
 }
 
-// Grains read only from the upper part of the relief leave the lowest nodes to the prior.
+// Grains read only from the upper part of the relief leave the lowest nodes to the prior, unless a
+// bedrock sample is read near them.
 TEST(ProfileFit, NodesBelowEveryGrainAreUnconstrained)
 {
     const SynthesisModel highOnly = scenario(kDiagonal, {40, 45, 50, 60, 70, 85, 100});
-    const ProfileParameters parameters(highOnly, kAxis, kAxis, {});
-    EXPECT_EQ(parameters.unconstrainedNodes(), (std::vector<std::size_t>{0, 1}));
-    EXPECT_TRUE(ProfileParameters(scenario(kDiagonal), kAxis, kAxis, {}).unconstrainedNodes().empty());
+    const PeakData data{countedSample(syntheticAges(highOnly, kAxis), 40, kVariation, 4)};
+    ProfileFitRequest request = requestFor(4, 100);
+    request.model = highOnly;
+    EXPECT_EQ(fitProfile(data, request).value().unconstrained, (std::vector<std::size_t>{0, 1}));
+    request.bedrock = {{5, 70, 2}};
+    EXPECT_TRUE(fitProfile(data, request).value().unconstrained.empty());
+    request.bedrock = {{25, 70, 2}};
+    EXPECT_EQ(fitProfile(data, request).value().unconstrained, (std::vector<std::size_t>{0}));
 }
 
 // Too few grains, or none with a track, are refused before anything is computed.

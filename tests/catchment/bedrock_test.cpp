@@ -156,17 +156,23 @@ void PrintTo(const BadCsv& bad, std::ostream* os)
     *os << bad.name;
 }
 
-class BadBedrockFiles : public ::testing::TestWithParam<BadCsv> {};
-
-TEST_P(BadBedrockFiles, AreRefusedWithTheLineAndReason)
+// The file written and read: refused, naming the file, the line and the reason.
+template <class Read>
+void expectRefused(const BadCsv& bad, const std::string& fileName, Read read)
 {
-    const BadCsv& bad = GetParam();
-    const auto path = writeText(scratchFolder() / (bad.name + ".csv"), bad.content);
-    const auto samples = readBedrockSamples(path, planeDem());
+    const auto path = writeText(scratchFolder() / fileName, bad.content);
+    const auto samples = read(path);
     ASSERT_FALSE(samples);
     EXPECT_EQ(samples.error().file, path);
     EXPECT_EQ(samples.error().line, bad.line);
     EXPECT_EQ(samples.error().reason, bad.reason);
+}
+
+class BadBedrockFiles : public ::testing::TestWithParam<BadCsv> {};
+
+TEST_P(BadBedrockFiles, AreRefusedWithTheLineAndReason)
+{
+    expectRefused(GetParam(), GetParam().name + ".csv", [](const auto& path) { return readBedrockSamples(path, planeDem()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadBedrockFiles,
@@ -187,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadBedrockFiles,
         BadCsv{"outside", "x,y,age,age_se\n400000,5000500,3,1\n", 2,
                "no elevation is given and the sample lies outside the DEM or on its NODATA area"},
         BadCsv{"latin1", "x,y,age,age_se\n500100,5000500,3,1 \xb1\n", 0, "the file is not UTF-8 text"}),
+    [](const auto& info) { return info.param.name; });
+
+// Without a DEM the file's own elevations are taken and the coordinates kept as written.
+TEST(BedrockSamples, WithoutADemTheFileGivesTheElevations)
+{
+    const auto path = writeText(scratchFolder() / "own_elevations.csv",
+                                "lon,lat,elevation,age,age_se\n14.5,46.7,1210,12.5,0.5\n\n14.6,46.8,2500,30,2\n");
+    const auto samples = readBedrockSamples(path);
+    ASSERT_TRUE(samples) << samples.error().describe();
+    ASSERT_EQ(samples.value().size(), 2u);
+    EXPECT_DOUBLE_EQ(samples.value()[0].x, 14.5);
+    EXPECT_DOUBLE_EQ(samples.value()[0].elevation, 1210);
+    EXPECT_DOUBLE_EQ(samples.value()[1].y, 46.8);
+    EXPECT_DOUBLE_EQ(samples.value()[1].ageSe, 2);
+    EXPECT_EQ(samples.value()[1].line, 4);
+}
+
+class BedrockFilesWithoutADem : public ::testing::TestWithParam<BadCsv> {};
+
+// What the DEM would give is refused, and the rows are checked as with a DEM.
+TEST_P(BedrockFilesWithoutADem, AreRefusedWithTheLineAndReason)
+{
+    expectRefused(GetParam(), GetParam().name + "_without_dem.csv", [](const auto& path) { return readBedrockSamples(path); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BedrockFilesWithoutADem,
+    ::testing::Values(
+        BadCsv{"no_elevation_column", "x,y,age,age_se\n500100,5000500,3,1\n", 1,
+               "the header names no column elevation, which samples need without a DEM"},
+        BadCsv{"empty_elevation", "x,y,elevation,age,age_se\n1,2,900,3,1\n1,2,,3,1\n", 3,
+               "elevation is empty, which a sample needs without a DEM"},
+        BadCsv{"text_age", "x,y,elevation,age,age_se\n1,2,,3,1\n1,2,900,old,1\n", 3, "age is not a number: \"old\""}),
     [](const auto& info) { return info.param.name; });
 
 // The whole way: a catchment on the plane, samples on a linear profile with elevations off the

@@ -1,8 +1,12 @@
 // kelvara-cli fit, run as a program on the demo samples and on inputs it refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <sstream>
 
+#include "../analysis/fit_scenarios.h"
 #include "cli_run.h"
 #include "kelvara_test_paths.h"
 #include "platform/paths.h"
@@ -83,13 +87,69 @@ TEST(FitCommand, LocksNodesWritesDrawsAndFitsAgeTables)
     EXPECT_EQ(ages["best"]["prof_ages"].size(), 7u);
 }
 
-// The same seed gives the same numbers on one thread or two.
+const std::string kBedrock = kFixtures + "bedrock-ages.csv";
+const std::string kWithBedrock = kDemo + " --young 0 --old 200 --bedrock " + kBedrock + " --elev-max 3000";
+
+// Both curves free with bedrock ages: the fitted elevation curve and its intervals, the bedrock
+// term at the best profile (computed here from the file), the draws with the elevation nodes.
+TEST(FitCommand, BedrockAgesFreeBothCurves)
+{
+    const auto csv = cli_testing::scratchFolder() / "both.csv";
+    const auto json = cliJson("fit", kWithBedrock + " --free both --lock elev:7 --steps 200 --draws " + csv.string());
+    const auto elev = json["best"]["elev"].get<std::vector<double>>();
+    ASSERT_EQ(elev.size(), 7u);
+    for (std::size_t node = 0; node < elev.size(); ++node) {
+        EXPECT_GE(elev[node], node == 0 ? 0 : elev[node - 1]);
+        expectOrderedBand(json["posterior"]["elev"][node]);
+    }
+    EXPECT_EQ(elev.back(), 100);
+    EXPECT_LT(json["posterior"]["elev"][3]["q05"].get<double>(), json["posterior"]["elev"][3]["q95"].get<double>());
+    ASSERT_TRUE(json.contains("bedrock"));
+    EXPECT_EQ(json["bedrock"]["samples"], 8);
+    EXPECT_EQ(json["bedrock"]["elev_axis_max"], 3000);
+
+    const auto ages = json["best"]["prof_ages"].get<std::vector<double>>();
+    double term = 0;
+    std::istringstream rows(contentOf(kBedrock));
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+        double x, y, metres, age, se;
+        char comma;
+        std::istringstream(row) >> x >> comma >> y >> comma >> metres >> comma >> age >> comma >> se;
+        const double z = (age - fit_scenarios::straightBetween(fit_scenarios::kDiagonal, ages, metres / 3000 * 100)) / se;
+        term += -0.5 * z * z - std::log(se * std::sqrt(2 * std::numbers::pi));
+    }
+    EXPECT_NEAR(json["bedrock"]["log_likelihood"].get<double>(), term, 1e-9 * std::abs(term));
+
+    const std::string text = contentOf(csv);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "chain,step,age_1,age_2,age_3,age_4,age_5,age_6,age_7,elev_1,elev_2,"
+                                                "elev_3,elev_4,elev_5,elev_6,elev_7,dispersion,log_likelihood");
+}
+
+// With the catchment's DEM the axis maximum is the DEM's, as `catchment DEM` reports it, and the
+// sample without an elevation takes it from the DEM; the profile is held as given.
+TEST(FitCommand, BedrockAgesOnTheDemOfTheirCatchment)
+{
+    const std::string dem = joinPath(programFolder(), "demo-catchment-dem.tif");
+    const auto catchment = cliJson("catchment", dem);
+    const auto json = cliJson("fit", kDemo + " --young 0 --old 200 --free elevation --steps 200 --bedrock "
+                                         + joinPath(programFolder(), "demo-catchment-bedrock.csv") + " --dem " + dem);
+    EXPECT_EQ(json["bedrock"]["samples"], 14);
+    EXPECT_EQ(json["bedrock"]["elev_axis_max"], catchment["elev_axis_max"]);
+    for (std::size_t node = 0; node < 7; ++node)
+        EXPECT_NEAR(json["best"]["prof"][node].get<double>(), fit_scenarios::kDiagonal[node], 1e-9);
+}
+
+// The same seed gives the same numbers on one thread or two, with the elevation curve free too.
 TEST(FitCommand, SameSeedSameOutputOnAnyThreads)
 {
-    const auto one = runCli("fit", kDemo + " --steps 300 --seed 12 --threads 1");
-    const auto two = runCli("fit", kDemo + " --steps 300 --seed 12 --threads 2");
-    EXPECT_EQ(one.status, 0);
-    EXPECT_EQ(one.out, two.out);
+    for (const std::string& arguments : {kDemo + " --steps 300", kWithBedrock + " --free both --steps 200"}) {
+        const auto one = runCli("fit", arguments + " --seed 12 --threads 1");
+        const auto two = runCli("fit", arguments + " --seed 12 --threads 2");
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(one.out, two.out);
+    }
 }
 
 class FitFailures : public testing::TestWithParam<CliFailure> {};
@@ -99,23 +159,41 @@ TEST_P(FitFailures, ExitWithTheReason)
     expectFailure(GetParam());
 }
 
-const std::string kCurves =
-    "kelvara-cli fit: --free elevation is refused: a detrital sample fixes only the age at each share of the "
-    "sediment, which the elevation curve and the profile make together; telling them apart needs bedrock ages "
-    "(age against elevation), which the fit does not take yet";
-const std::string kBoth =
-    "kelvara-cli fit: --free both is refused: a detrital sample fixes only the age at each share of the "
-    "sediment, which the elevation curve and the profile make together; telling them apart needs bedrock ages "
-    "(age against elevation), which the fit does not take yet";
+const std::string kNeedsBedrock =
+    " is refused without --bedrock: a detrital sample fixes only the age at each share of the sediment, which the "
+    "elevation curve and the profile make together; telling them apart needs bedrock ages (age against elevation)";
+const std::string kDemoBedrock = joinPath(programFolder(), "demo-catchment-bedrock.csv");
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FitFailures,
     testing::Values(CliFailure{"fit", "", 2, "kelvara-cli fit: give exactly one sample file"},
-        CliFailure{"fit", kDemo + " --free elevation", 1, kCurves},
-        CliFailure{"fit", kDemo + " --free both", 1, kBoth},
+        CliFailure{"fit", kDemo + " --free elevation", 1, "kelvara-cli fit: --free elevation" + kNeedsBedrock},
+        CliFailure{"fit", kDemo + " --free both --elev-max 3000", 2,
+            "kelvara-cli fit: --dem and --elev-max place bedrock ages: give them with --bedrock"},
+        CliFailure{"fit", kDemo + " --free both", 1, "kelvara-cli fit: --free both" + kNeedsBedrock},
+        CliFailure{"fit", kDemo + " --bedrock " + kBedrock, 2,
+            "kelvara-cli fit: --bedrock needs the elevation axis maximum that the curves' nodes are percent of: "
+            "give --dem DEM or --elev-max M"},
+        CliFailure{"fit", kDemo + " --bedrock " + kBedrock + " --elev-max -5", 2,
+            "kelvara-cli fit: --elev-max must be above 0 and at most 32000 m"},
+        CliFailure{"fit", kDemo + " --bedrock " + kFixtures + "bedrock-without-elevation.csv --elev-max 3000", 1,
+            "kelvara-cli fit: " + kFixtures + "bedrock-without-elevation.csv:1: the header names no column elevation, "
+            "which samples need without a DEM"},
+        CliFailure{"fit", kDemo + " --bedrock " + kDemoBedrock + " --elev-max 3000", 1,
+            "kelvara-cli fit: " + kDemoBedrock + ":4: elevation is empty, which a sample needs without a DEM"},
+        CliFailure{"fit", kDemo + " --bedrock " + kBedrock + " --elev-max 2000 --free both", 1,
+            "kelvara-cli fit: " + kBedrock + ":7: elevation 2070 m lies outside the elevation axis, 0 to 2000 m, "
+            "which the model's curves span"},
+        CliFailure{"fit", kWithBedrock + " --free both --lock elev:8", 2,
+            "kelvara-cli fit: --lock positions must be whole numbers from 1 to 7"},
+        CliFailure{"fit", kWithBedrock + " --free both --lock prof:1,elev:x", 2,
+            "kelvara-cli fit: --lock holds a position that is not a number: \"x\""},
+        CliFailure{"fit", kWithBedrock + " --free both --lock prof:1,elevation:2", 2,
+            "kelvara-cli fit: --lock holds a position that is not a number: \"elevation:2\""},
         CliFailure{"fit", kDemo + " --free nodes", 2, "kelvara-cli fit: --free must be profile, elevation or both, not nodes"},
         CliFailure{"fit", kDemo + " --lock prof:0", 2, "kelvara-cli fit: --lock positions must be whole numbers from 1 to 7"},
         CliFailure{"fit", kDemo + " --lock top:1", 2,
-            "kelvara-cli fit: --lock must be prof:I,... or elev:I,... with node positions from 1, bottom to top"},
+            "kelvara-cli fit: --lock must be prof:I,..., elev:I,... or both (prof:I,...,elev:I,...) with node "
+            "positions from 1, bottom to top"},
         CliFailure{"fit", kDemo + " --steps 10", 2, "kelvara-cli fit: --steps must be a whole number from 100 to 1000000"},
         CliFailure{"fit", kDemo + " --nsel 50", 2, "kelvara-cli fit: --nsel has no meaning here"},
         CliFailure{"fit", kFixtures + "single.gra", 1, "kelvara-cli fit: a fit needs at least 10 grains with tracks, the sample has 3"},
