@@ -97,25 +97,6 @@ ComparisonForm::ComparisonForm(const Workspace& workspace)
 {
 }
 
-void ComparisonForm::open()
-{
-    m_visible = true;
-    refresh();
-}
-
-void ComparisonForm::workspaceChanged()
-{
-    m_current = false;
-    if (m_visible)
-        refresh();
-}
-
-void ComparisonForm::refresh()
-{
-    if (!m_current)
-        update();
-}
-
 void ComparisonForm::choosePeaks(const PeakChoice& choice)
 {
     if (choice == m_peakChoice)
@@ -161,7 +142,7 @@ nlohmann::json ComparisonForm::dump() const
     nlohmann::json captions = nlohmann::json::object();
     for (const auto& [name, label] : labels)
         captions[name] = label.caption;
-    return {{"visible", m_visible}, {"captions", captions}};
+    return {{"visible", visible()}, {"captions", captions}};
 }
 
 std::string ComparisonForm::caption(const std::string& label) const
@@ -203,7 +184,6 @@ void ComparisonForm::update()
     setCaption("lblComparisonStatus", measured.empty() ? kNoMeasuredSample
                                           : !model.synthesized ? kNoSyntheticSample
                                                                : "");
-    m_current = true;
 }
 
 std::vector<Figure> ComparisonForm::figures() const

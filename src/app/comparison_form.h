@@ -5,8 +5,8 @@
 
 #include "analysis/sample_peaks.h"
 #include "analysis/two_sample_tests.h"
-#include "app/analysis_window.h"
 #include "app/controls.h"
+#include "app/following_window.h"
 #include "data/age_summary.h"
 #include "model/synthesis_model.h"
 #include "model/layout.h"
@@ -20,26 +20,16 @@ class Workspace;
 // cumulative distributions of the working set and the measured ages side by side, over a panel
 // of captions with the central, dispersion and pooled values, the two-sample tests and a table
 // of the peaks fitted to the counts (shown on the radial plot too).
-class ComparisonForm final : public AnalysisWindow {
+class ComparisonForm final : public FollowingWindow {
 public:
     explicit ComparisonForm(const Workspace& workspace);
 
     [[nodiscard]] std::string name() const override { return "comparison"; }
     [[nodiscard]] std::string menuCaption() const override { return "Compare with Data File"; }
-    // Shows the window, brought up to date.
-    void open() override;
-    void close() override { m_visible = false; }
-    [[nodiscard]] bool visible() const override { return m_visible; }
-    void workspaceChanged() override;
-    // Redraws the pictures and refills the captions from the workspace's synthesis and measured
-    // sample (whose ages CALCnumbersDAT has computed) when a change has left them behind.
-    void refresh() override;
     [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&radial, &cdf}; }
     [[nodiscard]] std::vector<Figure> figures() const override;
     [[nodiscard]] nlohmann::json dump() const override;
 
-    // False until the first refresh and after each change of the workspace.
-    [[nodiscard]] bool current() const { return m_current; }
     [[nodiscard]] std::string caption(const std::string& label) const;
     [[nodiscard]] const AgeSummary& summary() const { return m_summary; }
     [[nodiscard]] const std::optional<TwoSampleTests>& tests() const { return m_tests; }
@@ -57,7 +47,7 @@ public:
     LabelMap labels;
 
 private:
-    void update();
+    void update() override;
     void fitPeaks();
     void showPeaks(const std::string& refusal);
     void setCaption(const std::string& label, const std::string& text);
@@ -75,8 +65,6 @@ private:
         PeakChoice choice;
     };
     std::optional<FittedInputs> m_fitted;
-    bool m_visible = false;
-    bool m_current = false;
 };
 
 // The design size of the comparison window in twips.

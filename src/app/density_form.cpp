@@ -48,25 +48,6 @@ std::string bandwidthMethodName(BandwidthMethod method)
 
 DensityForm::DensityForm(const Workspace& workspace) : m_workspace(workspace) {}
 
-void DensityForm::open()
-{
-    m_visible = true;
-    refresh();
-}
-
-void DensityForm::workspaceChanged()
-{
-    m_current = false;
-    if (m_visible)
-        refresh();
-}
-
-void DensityForm::refresh()
-{
-    if (!m_current)
-        update();
-}
-
 void DensityForm::choose(const DensityChoices& choices)
 {
     if (choices == m_choices)
@@ -135,12 +116,11 @@ void DensityForm::update()
     m_status.clear();
     for (const std::string& note : notes)
         m_status += (m_status.empty() ? "" : "; ") + note;
-    m_current = true;
 }
 
 nlohmann::json DensityForm::dump() const
 {
-    return {{"visible", m_visible},
+    return {{"visible", visible()},
             {"log", m_choices.logScale},
             {"adaptive", m_choices.adaptive},
             {"pdp", m_choices.probabilityDensity},

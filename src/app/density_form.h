@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/density.h"
-#include "app/analysis_window.h"
+#include "app/following_window.h"
 #include "plots/density_plot.h"
 
 namespace kelvara {
@@ -34,17 +34,12 @@ struct DensityChoices {
 
 // The window "Density Plot": kernel density estimates of the measured sample and of the model
 // overlaid in their colours, with the bandwidths in a caption.
-class DensityForm final : public AnalysisWindow {
+class DensityForm final : public FollowingWindow {
 public:
     explicit DensityForm(const Workspace& workspace);
 
     [[nodiscard]] std::string name() const override { return "density"; }
     [[nodiscard]] std::string menuCaption() const override { return "Density Plot"; }
-    void open() override;
-    void close() override { m_visible = false; }
-    [[nodiscard]] bool visible() const override { return m_visible; }
-    void workspaceChanged() override;
-    void refresh() override;
     [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&m_surface}; }
     [[nodiscard]] std::vector<Figure> figures() const override;
     [[nodiscard]] nlohmann::json dump() const override;
@@ -61,12 +56,10 @@ public:
     [[nodiscard]] const Surface& surface() const { return m_surface; }
 
 private:
-    void update();
+    void update() override;
 
     const Workspace& m_workspace;
     DensityChoices m_choices;
-    bool m_visible = false;
-    bool m_current = false;
     std::optional<DensityEstimate> m_measured;
     std::optional<DensityEstimate> m_model;
     std::string m_status;

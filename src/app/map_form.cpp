@@ -53,25 +53,6 @@ std::pair<double, double> colorScale(const std::vector<float>& ages)
 
 MapForm::MapForm(const Workspace& workspace) : m_workspace(workspace) {}
 
-void MapForm::open()
-{
-    m_visible = true;
-    refresh();
-}
-
-void MapForm::workspaceChanged()
-{
-    m_current = false;
-    if (m_visible)
-        refresh();
-}
-
-void MapForm::refresh()
-{
-    if (!m_current)
-        update();
-}
-
 void MapForm::prepareGround()
 {
     const auto& loaded = m_workspace.sharedCatchment();
@@ -117,7 +98,6 @@ void MapForm::update()
     m_picture = MapPicture{};
     m_picture.legendTitle = "Bedrock age (Ma)";
     m_picture.emptyText = "No catchment: load one with Catchment > Load Catchment.";
-    m_current = true;
     if (!m_ground.catchment) {
         m_status = "No catchment loaded.";
         drawMapPlot(m_surface, m_picture);
@@ -147,7 +127,7 @@ nlohmann::json MapForm::dump() const
     std::size_t coloured = 0;
     for (const float value : m_picture.value)
         coloured += std::isnan(value) ? 0 : 1;
-    return {{"visible", m_visible},
+    return {{"visible", visible()},
             {"columns", m_picture.columns},
             {"rows", m_picture.rows},
             {"factor", m_ground.grid.factor},

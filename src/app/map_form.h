@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis_window.h"
+#include "app/following_window.h"
 #include "catchment/map_grid.h"
 #include "plots/map_plot.h"
 
@@ -20,17 +20,12 @@ inline constexpr int kMapLongestSide = 400;
 // The window "Catchment Map": the loaded catchment's DEM as shaded relief, its outline, the bedrock
 // samples, and in every cell of the catchment the bedrock age the profile predicts at its
 // elevation, on a colour scale with its legend. It follows the profile while open.
-class MapForm final : public AnalysisWindow {
+class MapForm final : public FollowingWindow {
 public:
     explicit MapForm(const Workspace& workspace);
 
     [[nodiscard]] std::string name() const override { return "map"; }
     [[nodiscard]] std::string menuCaption() const override { return "Catchment Map"; }
-    void open() override;
-    void close() override { m_visible = false; }
-    [[nodiscard]] bool visible() const override { return m_visible; }
-    void workspaceChanged() override;
-    void refresh() override;
     [[nodiscard]] std::vector<const Surface*> surfaces() const override { return {&m_surface}; }
     [[nodiscard]] std::vector<Figure> figures() const override;
     [[nodiscard]] nlohmann::json dump() const override;
@@ -53,14 +48,12 @@ private:
         std::vector<MapSample> samples;
     };
 
-    void update();
+    void update() override;
     void prepareGround();
     // The age the profile gives each catchment cell with ground (NaN elsewhere).
     [[nodiscard]] std::vector<float> predictedAges() const;
 
     const Workspace& m_workspace;
-    bool m_visible = false;
-    bool m_current = false;
     Ground m_ground;
     MapPicture m_picture;
     std::string m_status;

@@ -1,5 +1,7 @@
 #include "desktop/analysis_view.h"
 
+#include <QCloseEvent>
+
 #include "app/analysis_windows.h"
 #include "app/comparison_form.h"
 #include "app/density_form.h"
@@ -14,6 +16,27 @@
 #include "desktop/main_window.h"
 
 namespace kelvara {
+
+void AnalysisView::sync()
+{
+    if (!m_window.visible()) {
+        if (isVisible())
+            hide();
+        return;
+    }
+    showState();
+    if (!isVisible())
+        present();
+}
+
+void AnalysisView::closeEvent(QCloseEvent* event)
+{
+    if (m_window.visible()) {
+        m_window.close();
+        emit formChanged();
+    }
+    event->accept();
+}
 
 void AnalysisView::present()
 {

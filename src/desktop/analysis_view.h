@@ -14,13 +14,13 @@ class Host;
 class AnalysisView : public QWidget {
     Q_OBJECT
 public:
-    AnalysisView(const AnalysisWindow& window, QWidget* parent) : QWidget(parent, Qt::Window), m_window(window) {}
+    AnalysisView(AnalysisWindow& window, QWidget* parent) : QWidget(parent, Qt::Window), m_window(window) {}
 
     // The form's window it shows.
     [[nodiscard]] const AnalysisWindow& window() const { return m_window; }
 
     // Shows the form's state, or hides the window while the form's window is closed.
-    virtual void sync() = 0;
+    void sync();
     // Shows the window in front of the others and makes it the active one.
     void present();
     // Its menu item was chosen: the window in front, and whatever it does on opening.
@@ -30,8 +30,14 @@ signals:
     // The form changed through this window.
     void formChanged();
 
+protected:
+    // Copies the state of the open form into the widgets.
+    virtual void showState() = 0;
+    // Closing the window closes the form's.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    const AnalysisWindow& m_window;
+    AnalysisWindow& m_window;
 };
 
 // One view for each analysis window of the form, children of parent. A new analysis window gets

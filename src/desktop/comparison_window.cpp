@@ -55,13 +55,8 @@ void ComparisonWindow::setScale(double scale)
            static_cast<int>(std::lround(kComparisonWindowHeight * scale)));
 }
 
-void ComparisonWindow::sync()
+void ComparisonWindow::showState()
 {
-    if (!m_comparison.visible()) {
-        if (isVisible())
-            hide();
-        return;
-    }
     for (const auto& [name, label] : m_comparison.labels) {
         FormLabel& widget = *m_labels.at(name);
         widget.setGeometry(m_mapping.toPixels({label.left, label.top, label.width, label.height}));
@@ -73,8 +68,6 @@ void ComparisonWindow::sync()
     for (std::size_t index = 0; index < items.size(); ++index)
         if (items[index].choice == m_comparison.peakChoice())
             m_peakChoice->setCurrentIndex(static_cast<int>(index));
-    if (!isVisible())
-        present();
 }
 
 void ComparisonWindow::resizeEvent(QResizeEvent*)
@@ -92,15 +85,6 @@ void ComparisonWindow::layOut()
         plot->setGeometry(m_mapping.toPixels(plotPlace(name)));
     m_peakChoice->setGeometry(m_mapping.toPixels(kPeakChoicePlace));
     sync();
-}
-
-void ComparisonWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_comparison.visible()) {
-        m_comparison.close();
-        emit formChanged();
-    }
-    event->accept();
 }
 
 void ComparisonWindow::keyPressEvent(QKeyEvent* event)

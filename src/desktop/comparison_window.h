@@ -23,14 +23,13 @@ class ComparisonWindow : public AnalysisView {
 public:
     explicit ComparisonWindow(ComparisonForm& comparison, QWidget* parent = nullptr);
 
-    // Shows the form's comparison state: visibility, captions and the repainted plots.
-    void sync() override;
     // Sizes the window so that the design is shown at this many pixels per twip.
     void setScale(double scale);
 
 protected:
+    // The captions, the repainted plots and the peak choice.
+    void showState() override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     // Escape closes the window, as it does a dialog.
     void keyPressEvent(QKeyEvent* event) override;
 

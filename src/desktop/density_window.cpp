@@ -60,13 +60,8 @@ void DensityWindow::chooseFromBoxes()
     emit formChanged();
 }
 
-void DensityWindow::sync()
+void DensityWindow::showState()
 {
-    if (!m_density.visible()) {
-        if (isVisible())
-            hide();
-        return;
-    }
     const DensityChoices& choices = m_density.choices();
     const std::pair<QCheckBox*, bool> states[] = {{m_log, choices.logScale},
                                                   {m_adaptive, choices.adaptive},
@@ -79,17 +74,6 @@ void DensityWindow::sync()
     }
     m_status->setText(QString::fromStdString(m_density.status()));
     m_plot->update();
-    if (!isVisible())
-        present();
-}
-
-void DensityWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_density.visible()) {
-        m_density.close();
-        emit formChanged();
-    }
-    event->accept();
 }
 
 }  // namespace kelvara

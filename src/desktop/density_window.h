@@ -18,10 +18,8 @@ class DensityWindow : public AnalysisView {
 public:
     explicit DensityWindow(DensityForm& density, QWidget* parent = nullptr);
 
-    void sync() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void showState() override;
 
 private:
     void chooseFromBoxes();

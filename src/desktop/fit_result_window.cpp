@@ -45,27 +45,13 @@ FitResultWindow::FitResultWindow(FitResultForm& fit, QWidget* parent) : Analysis
     });
 }
 
-void FitResultWindow::sync()
+void FitResultWindow::showState()
 {
-    if (!m_fit.visible()) {
-        if (isVisible())
-            hide();
-        return;
-    }
     QString text;
     for (const std::string& line : m_fit.lines())
         text += QString::fromStdString(line) + QLatin1Char('\n');
     if (m_report->toPlainText() != text)
         m_report->setPlainText(text);
-    if (!isVisible())
-        present();
-}
-
-void FitResultWindow::closeEvent(QCloseEvent* event)
-{
-    m_fit.close();
-    emit formChanged();
-    event->accept();
 }
 
 }  // namespace kelvara

@@ -15,10 +15,8 @@ class FitResultWindow : public AnalysisView {
 public:
     explicit FitResultWindow(FitResultForm& fit, QWidget* parent = nullptr);
 
-    void sync() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void showState() override;
 
 private:
     FitResultForm& m_fit;

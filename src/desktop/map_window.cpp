@@ -31,26 +31,10 @@ MapWindow::MapWindow(MapForm& map, QWidget* parent) : AnalysisView(map, parent),
     layout->addWidget(m_status);
 }
 
-void MapWindow::sync()
+void MapWindow::showState()
 {
-    if (!m_map.visible()) {
-        if (isVisible())
-            hide();
-        return;
-    }
     m_status->setText(QString::fromStdString(m_map.status()));
     m_plot->update();
-    if (!isVisible())
-        present();
-}
-
-void MapWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_map.visible()) {
-        m_map.close();
-        emit formChanged();
-    }
-    event->accept();
 }
 
 }  // namespace kelvara

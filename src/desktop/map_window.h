@@ -15,10 +15,8 @@ class MapWindow : public AnalysisView {
 public:
     explicit MapWindow(MapForm& map, QWidget* parent = nullptr);
 
-    void sync() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void showState() override;
 
 private:
     MapForm& m_map;

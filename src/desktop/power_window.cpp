@@ -87,22 +87,15 @@ void PowerWindow::changeForm(void (PowerForm::*action)())
     emit formChanged();
 }
 
-void PowerWindow::sync()
+void PowerWindow::showState()
 {
     const PowerForm& power = m_power;
-    if (!power.visible()) {
-        if (isVisible())
-            hide();
-        return;
-    }
     m_against->setText(QString::fromStdString(power.against()));
     m_outcome->setText(QString::fromStdString(power.outcome()));
     m_settings->setText(settingsText(power));
     if (!m_runs->hasFocus())
         m_runs->setText(QString::fromStdString(power.runsText()));
     m_plot->update();
-    if (!isVisible())
-        present();
 }
 
 void PowerWindow::open()
@@ -130,13 +123,6 @@ bool PowerWindow::calculate()
     m_power.showCurve(*curve);
     emit formChanged();
     return true;
-}
-
-void PowerWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_power.visible())
-        changeForm(&PowerForm::close);
-    event->accept();
 }
 
 }  // namespace kelvara

@@ -23,7 +23,6 @@ public:
     PowerWindow(PowerForm& power, Host& host, QWidget* parent = nullptr);
 
     // Shows the form's state, or hides the window when the form's window is closed.
-    void sync() override;
     // "Analysis" ▸ "Power Curve": shows the window in front and, while it has no curve yet and
     // there is something to compare, calculates at once.
     void open() override;
@@ -31,7 +30,7 @@ public:
     bool calculate();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void showState() override;
 
 private:
     void changeForm(void (PowerForm::*action)());
