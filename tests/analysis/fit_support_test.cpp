@@ -7,6 +7,7 @@
 
 #include "analysis/fit_axis.h"
 #include "analysis/posterior_draws.h"
+#include "process_scratch.h"
 
 namespace kelvara {
 namespace {
@@ -60,7 +61,7 @@ TEST(PosteriorDrawsCsv, WritesOneRowPerDraw)
 // The file holds the CSV; a folder in its place is refused with the path, and stays.
 TEST(PosteriorDrawsCsv, WritesTheFileOrSaysWhyNot)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("kelvara_draws_" + std::to_string(::getpid()));
+    const auto folder = test_support::freshScratchFolder("draws");
     std::filesystem::create_directories(folder / "taken");
     const auto path = folder / "draws.csv";
     ASSERT_FALSE(writePosteriorDrawsCsv(path.string(), twoDraws()));

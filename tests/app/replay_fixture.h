@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +24,20 @@ class ReplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_home = std::filesystem::temp_directory_path()
-            / ("kelvara_replay_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_"
-               + std::to_string(::getpid()));
+        // A parameterised test's name holds a "/", which must not make a folder of its own.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_home = std::filesystem::temp_directory_path() / ("kelvara_replay_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_home);
         setenv("HOME", m_home.c_str(), 1);
     }
 
-    void TearDown() override { std::filesystem::remove_all(m_home); }
+    // The session goes first: closing it may still write into the home folder.
+    void TearDown() override
+    {
+        m_session.reset();
+        std::filesystem::remove_all(m_home);
+    }
 
     std::vector<nlohmann::json> replay(const std::string& script, std::string* problem = nullptr)
     {

@@ -6,6 +6,7 @@
 #include "elevation/elevation_file.h"
 #include "model/nodes.h"
 #include "platform/paths.h"
+#include "process_scratch.h"
 
 namespace kelvara {
 namespace {
@@ -60,10 +61,7 @@ TEST(SynthesisPlots, NodesSetDirectlyStayWhereTheyAre)
 
 TEST(SynthesisPlots, WritesTheFourPictures)
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("kelvara_" + std::string(info->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = test_support::freshScratchFolder("synthesis_plots");
     const MainPlots plots = drawSnapshot(DefaultSynthesis().workspace);
     const auto written = writeSynthesisPlots(plots, folder.string());
     ASSERT_TRUE(written) << written.error().describe();

@@ -16,34 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "../process_scratch.h"
+
 namespace kelvara::catchment_testing {
 
-// A folder of this process, made on first use and removed with everything in it when the process ends.
-class ScratchFolder {
-public:
-    ScratchFolder() : m_path(std::filesystem::temp_directory_path() / ("kelvara_catchment_" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
+// A folder of this process, removed with everything in it when the process ends.
 inline const std::filesystem::path& scratchFolder()
 {
-    static const ScratchFolder folder;
-    return folder.path();
+    return test_support::processScratch();
 }
 
 // The size, place, coordinate system and file format of a raster a test writes.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include "kelvara_test_paths.h"
+#include "process_scratch.h"
 
 namespace kelvara::cli_testing {
 
@@ -23,9 +24,7 @@ struct CliRun {
 // A folder of this test process for outputs and written files.
 inline std::filesystem::path scratchFolder()
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("kelvara_cli_run_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
+    return test_support::processScratch();
 }
 
 inline std::string contentOf(const std::filesystem::path& path)

@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "kelvara_test_paths.h"
+#include "process_scratch.h"
 
 namespace kelvara {
 namespace {
@@ -33,9 +34,7 @@ std::string contentOf(const std::filesystem::path& path)
 
 std::filesystem::path scratchFolder()
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("kelvara_stats_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
+    return test_support::processScratch();
 }
 
 // Runs `kelvara-cli stats` with arguments already quoted for the shell.

@@ -63,8 +63,7 @@ TEST(SynthCommand, HistogramAndPearsonPointOfTheDefaultSample)
 
 TEST(SynthCommand, SvgWritesTheFourPlots)
 {
-    const std::string folder = testing::TempDir() + "synth_svg";
-    std::filesystem::create_directories(folder);
+    const std::string folder = test_support::freshScratchFolder("synth_svg").string();
     synthJson("--elev 0,5,10,30,60,90,100 --svg " + folder);
     for (const char* name : {"pictElev", "pictProf", "pictDist", "pictRethati"}) {
         std::ifstream svg(folder + "/" + name + ".svg");

@@ -9,6 +9,7 @@
 
 #include "data/settings_file.h"
 #include "kelvara_test_paths.h"
+#include "process_scratch.h"
 
 namespace kelvara {
 
@@ -31,9 +32,7 @@ inline std::string fixture(const std::string& name)
 // A folder of this test process, so that tests running side by side never share a file.
 inline std::filesystem::path temporaryFolder()
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("kelvara_data_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
+    return test_support::processScratch();
 }
 
 // Writes text byte for byte to a file of the temporary folder and returns its path.

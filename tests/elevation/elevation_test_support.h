@@ -8,6 +8,7 @@
 
 #include "model/nodes.h"
 #include "kelvara_test_paths.h"
+#include "process_scratch.h"
 
 namespace kelvara::testing_support {
 
@@ -19,10 +20,7 @@ inline std::filesystem::path scratchFolder()
     for (char& c : name)
         if (c == '/')
             c = '_';
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("kelvara_" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    return test_support::freshScratchFolder(name);
 }
 
 inline std::string writeFile(const std::filesystem::path& folder, const std::string& name, const std::string& content)

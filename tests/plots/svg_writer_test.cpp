@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "plots/svg_writer.h"
+#include "process_scratch.h"
 
 namespace kelvara {
 namespace {
@@ -60,9 +61,7 @@ TEST(SvgDocument, BoxesEvenWithoutHeightCirclesAndText)
 
 TEST(SvgFiles, WritesOneFilePerSurfaceOrNamesTheOneThatFailed)
 {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "kelvara_svg_files";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = test_support::freshScratchFolder("svg_files");
     const Surface first("pictOne", 100, 100);
     const Surface second("pictTwo", 100, 100);
     const Surface* const surfaces[] = {&first, &second};
