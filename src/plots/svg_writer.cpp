@@ -162,8 +162,9 @@ std::string svgDocument(const Figure& figure)
         const Surface& surface = figure.panels[i].surface;
         // A group moved to the panel's place and clipped to its rectangle (in the group's own units).
         const std::string clip = "panel" + std::to_string(i + 1);
-        document += "<clipPath id=\"" + clip + "\"><rect width=\"" + number(surface.width()) + "\" height=\""
-            + number(surface.height()) + "\"/></clipPath>\n<g transform=\"translate(" + number(figure.panels[i].left) + " "
+        // Inside defs, so that a viewer that cannot clip does not draw the clip's rectangle instead.
+        document += "<defs><clipPath id=\"" + clip + "\"><rect width=\"" + number(surface.width()) + "\" height=\""
+            + number(surface.height()) + "\"/></clipPath></defs>\n<g transform=\"translate(" + number(figure.panels[i].left) + " "
             + number(figure.panels[i].top) + ")\" clip-path=\"url(#" + clip + ")\">\n";
         if (surface.backColor() != colors::kWhite)
             document += filledRect(surface.width(), surface.height(), surface.backColor()) + "/>\n";

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadDems,
     ::testing::Values(BadDem{"missing", "", "no such file"},
                       BadDem{"empty.tif", "", "not a raster GDAL can read"},
                       BadDem{"samples.csv", "x,y,age\n1,2,3\n", "not a raster GDAL can read"},
-                      BadDem{"garbage.tif", std::string("II*\0\x08\0\0\0\xff\xff garbage", 20), "not a raster GDAL can read"},
+                      BadDem{"garbage.tif", std::string("II*\0\x08\0\0\0\xff\xff garbage", 18), "not a raster GDAL can read"},
                       BadDem{"all_nodata.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
                                                "NODATA_value -1\n-1 -1\n", "every cell of the DEM is NODATA"}),
     [](const auto& info) {

@@ -39,6 +39,16 @@ int drawnPixels(const QImage& image)
     return drawn;
 }
 
+// A figure shows its plot (enough drawn pixels) on a page that stays mostly white: a picture
+// covered in black (a clip rectangle drawn instead of used, say) is not a figure.
+testing::AssertionResult showsAFigure(const QImage& image, int fewestDrawn)
+{
+    const int drawn = drawnPixels(image);
+    if (drawn > fewestDrawn && drawn < image.width() * image.height() / 2)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << drawn << " of " << image.width() * image.height() << " pixels drawn";
+}
+
 class ExportPicturesTest : public WindowTest {
 protected:
     ExportPicturesTest()
@@ -87,7 +97,7 @@ TEST_F(ExportPicturesTest, PngFilesAreSharpAndShowThePlots)
         EXPECT_EQ(image.height(), std::lround(figure.height * kPngDotsPerInch / 1440.0)) << figure.name;
     }
     for (const std::string& name : drawnFigures())
-        EXPECT_GT(drawnPixels(QImage(file(name, "png"))), 2000) << name;
+        EXPECT_TRUE(showsAFigure(QImage(file(name, "png")), 2000)) << name;
 }
 
 TEST_F(ExportPicturesTest, SvgFilesParseAndRenderThePlots)
@@ -105,7 +115,7 @@ TEST_F(ExportPicturesTest, SvgFilesParseAndRenderThePlots)
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        EXPECT_GT(drawnPixels(image), 1000) << name;
+        EXPECT_TRUE(showsAFigure(image, 1000)) << name;
     }
 }
 
@@ -131,7 +141,7 @@ TEST_F(ExportPicturesTest, PdfFilesOpenInAPdfRendererAndShowThePlots)
         const auto figure = std::find_if(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; });
         ASSERT_NE(figure, figures.end()) << name;
         EXPECT_NEAR(page.width(), figure->width / 20 * 96 / 72, 2) << name;
-        EXPECT_GT(drawnPixels(page), 1000) << name;
+        EXPECT_TRUE(showsAFigure(page, 1000)) << name;
     }
 }
 
