@@ -190,7 +190,7 @@ TEST(FigureSvg, MovesEachPanelToItsPlaceAndClipsItToItsRectangle)
     const Figure figure{"figure", 1000, 800, {{strip, 100, 50}, {Surface("clear", 1000, 800), 0, 0}}};
     const std::string svg = svgDocument(figure);
     EXPECT_NE(svg.find("viewBox=\"0 0 1000 800\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<clipPath id=\"panel1\"><rect width=\"300\" height=\"200\"/></clipPath>\n"
+    EXPECT_NE(svg.find("<defs><clipPath id=\"panel1\"><rect width=\"300\" height=\"200\"/></clipPath></defs>\n"
                        "<g transform=\"translate(100 50)\" clip-path=\"url(#panel1)\">"),
               std::string::npos)
         << svg;
