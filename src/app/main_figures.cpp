@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "plots/envelope_plot.h"
+#include "plots/profile_overlay.h"
 
 namespace kelvara {
 namespace {
@@ -42,6 +43,12 @@ Figure profileFigure(const Workspace& workspace, const MainPlots& plots)
     if (elevationNodes[0] > 0 || elevationNodes[1] < plots.surfaces.pictElev.width())
         frame.legend.push_back(
             {"Elevations that yield no sediment", qbColor(colors::kGuide), LegendMark::FilledBox});
+    if (workspace.profileFit()) {
+        frame.legend.push_back({"Profiles drawn from the fit's posterior", kBundleColor, LegendMark::ThinLine});
+        frame.legend.push_back({"5–95 % interval of each node's age", kBandColor, LegendMark::Line});
+    }
+    if (const LoadedCatchment* catchment = workspace.catchment(); catchment && !catchment->bedrock.empty())
+        frame.legend.push_back({"Bedrock ages ± 1 s.e.", kBedrockColor, LegendMark::Dot});
     return framedFigure("profile", plots.surfaces.pictProf, frame);
 }
 

@@ -8,9 +8,6 @@
 namespace kelvara {
 namespace {
 
-constexpr Rgb kBundleColor = rgb(190, 205, 235);
-constexpr Rgb kBandColor = rgb(20, 40, 140);
-constexpr Rgb kBedrockColor = rgb(150, 60, 0);
 // Half the height of a band's end marks and the radius of a sample's ring, in twips.
 constexpr double kEndMark = 60;
 constexpr double kSampleRadius = 45;

@@ -36,6 +36,11 @@ struct ProfileOverlay {
     [[nodiscard]] bool empty() const { return !posterior && bedrock.empty(); }
 };
 
+// The overlay's colours, which the exported figure's legend explains.
+inline constexpr Rgb kBundleColor = rgb(190, 205, 235);
+inline constexpr Rgb kBandColor = rgb(20, 40, 140);
+inline constexpr Rgb kBedrockColor = rgb(150, 60, 0);
+
 // Draws the bundle as thin light lines, each node's band as a bar across its level with end
 // marks, and each bedrock sample as a ring with a bar of ± one standard error; what lies off the
 // plot is clipped by the picture.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/main_figures.h"
+#include "platform/paths.h"
 #include "replay_fixture.h"
 
 namespace kelvara {
@@ -129,6 +130,24 @@ TEST_F(MainFiguresTest, TheProfileExplainsItsGreyBandsWhenThereAreAny)
     EXPECT_FALSE(shows(figuresAfter("click pictElev 1500 700\n")[1], kBands));
     // A click in the top band moves the top node of the elevation curve left of the plot's edge.
     EXPECT_TRUE(shows(figuresAfter("click pictElev 2000 20\n")[1], kBands));
+}
+
+// The fit's posterior and a catchment's bedrock ages are named only while the profile shows them.
+TEST_F(MainFiguresTest, TheProfileNamesTheFitAndTheBedrockAgesItShows)
+{
+    const char* const kBundle = "Profiles drawn from the fit's posterior";
+    const char* const kBedrock = "Bedrock ages ± 1 s.e.";
+    const auto plain = figuresAfter("click pictElev 1500 700\n");
+    EXPECT_FALSE(shows(plain[1], kBundle));
+    EXPECT_FALSE(shows(plain[1], kBedrock));
+
+    EXPECT_TRUE(shows(figuresAfter("click pictElev 1500 700\nfit steps=200 chains=2 seed=7 ok\n")[1], kBundle));
+
+    const std::string share = programFolder();
+    const auto withBedrock = figuresAfter("catchment dem=\"" + share + "/demo-catchment-dem.tif\" bedrock=\"" + share
+                                          + "/demo-catchment-bedrock.csv\" ok\n");
+    EXPECT_TRUE(shows(withBedrock[1], kBedrock));
+    EXPECT_FALSE(shows(withBedrock[1], kBundle));
 }
 
 }  // namespace
