@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets=(field_reader settings_file data_file grain_age_file binomfit_file elevation_file scenario_file age_table_file)
+targets=(field_reader settings_file data_file grain_age_file binomfit_file elevation_file scenario_file age_table_file bedrock_samples)
 
 export LC_ALL=C
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

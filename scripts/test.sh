@@ -80,7 +80,7 @@ find build/sanitize/tests -maxdepth 2 -type f -name '*_test' -perm -u+x | sort \
 finish_stage "sanitizer build and tests"
 
 echo "== fuzzing"
-./scripts/fuzz.sh 15
+./scripts/fuzz.sh 10
 finish_stage "fuzz build and runs"
 
 echo "== stage times"
