@@ -5,7 +5,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/fit_json.h"
 #include "app/scenario.h"
+
+namespace {
+
+// Scenarios compare a kept fit by identity (each fit is a new one); a fit read again is the same
+// when it writes the same keys.
+bool sameScenario(kelvara::Scenario first, kelvara::Scenario second)
+{
+    if ((first.fit == nullptr) != (second.fit == nullptr))
+        return false;
+    if (first.fit && kelvara::profileFitJson(*first.fit) != kelvara::profileFitJson(*second.fit))
+        return false;
+    first.fit = second.fit = nullptr;
+    return first == second;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -14,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scenario)
         return 0;
     const auto again = kelvara::parseScenario(kelvara::scenarioText(scenario.value()), "again.json");
-    if (!again || !(again.value() == scenario.value()))
+    if (!again || !sameScenario(scenario.value(), again.value()))
         std::abort();
     return 0;
 }
