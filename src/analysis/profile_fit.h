@@ -72,6 +72,9 @@ struct ProfileFit {
     double essMin = 0;
     double acceptance = 0;
     PosteriorDraws draws;
+
+    // Whether the fit moved the elevation curve (with bedrock ages) rather than keep it as drawn.
+    [[nodiscard]] bool movedElevation() const { return draws.elevationNodes > 0; }
 };
 
 // Fits the free curves' nodes and σ to the sample (and to the bedrock ages when given): flat priors

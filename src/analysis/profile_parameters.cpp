@@ -1,6 +1,7 @@
 #include "analysis/profile_parameters.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/layout.h"
 #include "model/nodes.h"
@@ -31,6 +32,15 @@ std::vector<bool> locksOf(bool moves, const std::vector<bool>& locked, std::size
 }
 
 }  // namespace
+
+std::optional<FitCurves> fitCurvesNamed(const std::string& name)
+{
+    for (const auto& [named, curves] : {std::pair{"profile", FitCurves::Profile},
+                                        std::pair{"elevation", FitCurves::Elevation}, std::pair{"both", FitCurves::Both}})
+        if (name == named)
+            return curves;
+    return std::nullopt;
+}
 
 double elevationPercent(double twips)
 {

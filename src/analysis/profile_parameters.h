@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/rising_nodes.h"
@@ -16,6 +18,9 @@ inline constexpr double kMostFitDispersion = 1.5;
 
 // Which curves a fit moves; σ always moves.
 enum class FitCurves { Profile, Elevation, Both };
+
+// The curves named "profile", "elevation" or "both"; nothing for another name.
+[[nodiscard]] std::optional<FitCurves> fitCurvesNamed(const std::string& name);
 
 // What a fit moves: the curves, and per node in use of each (bottom to top) true to keep the node
 // where it is drawn (missing ones move). A curve the fit does not move is held as drawn.

@@ -1,5 +1,6 @@
 #include "app/fit_dialog_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,20 +31,28 @@ Message refusal(const std::string& text)
 
 }  // namespace
 
-void FitDialogForm::activate(std::size_t nodes)
+void FitDialogForm::activate(std::size_t nodes, std::size_t bedrockSamples)
 {
     if (fields.locked.size() != nodes)
         fields.locked.assign(nodes, false);
+    if (fields.elevationLocked.size() != nodes)
+        fields.elevationLocked.assign(nodes, false);
     if (fields.seed.empty())
         fields.seed = std::to_string(kStartSeed);
+    m_bedrockSamples = bedrockSamples;
     m_visible = true;
 }
 
 std::variant<FitSettings, Message> FitDialogForm::pressOk()
 {
-    if (fields.free != "profile")
+    const auto free = fitCurvesNamed(fields.free);
+    if (!free)
+        return refusal("Choose what to fit: profile, elevation or both.");
+    const bool bedrock = fields.bedrock && m_bedrockSamples > 0;
+    if (*free != FitCurves::Profile && !bedrock)
         return refusal(std::string("Only the profile can be fitted: ") + kElevationNeedsBedrock
-                       + ", which the window's fit does not take yet (kelvara-cli fit --bedrock does).");
+                       + (m_bedrockSamples > 0 ? ". Let the catchment's bedrock ages join the fit."
+                                               : ". Load a catchment with bedrock ages first (Catchment menu)."));
     const auto steps = wholeNumber(fields.steps, 100, 1000000);
     if (!steps)
         return refusal("Steps per chain must be a whole number from 100 to 1000000.");
@@ -54,13 +63,18 @@ std::variant<FitSettings, Message> FitDialogForm::pressOk()
     const auto seed = wholeNumber(fields.seed, 0, 9007199254740992.0);
     if (!seed)
         return refusal("The seed must be a whole number from 0 to 9007199254740992.");
-    std::size_t free = 0;
-    for (const bool lock : fields.locked)
-        free += lock ? 0 : 1;
-    if (free == 0)
+    const auto unlocked = [](const std::vector<bool>& locks) { return std::count(locks.begin(), locks.end(), false); };
+    const auto freeNodes = (*free != FitCurves::Elevation ? unlocked(fields.locked) : 0)
+        + (*free != FitCurves::Profile ? unlocked(fields.elevationLocked) : 0);
+    if (freeNodes == 0)
         return refusal("Every node is locked: leave at least one free.");
     m_visible = false;
-    return FitSettings{fields.locked, static_cast<int>(*steps), static_cast<int>(*chains),
+    return FitSettings{*free,
+                       fields.locked,
+                       fields.elevationLocked,
+                       bedrock,
+                       static_cast<int>(*steps),
+                       static_cast<int>(*chains),
                        static_cast<std::uint64_t>(*seed)};
 }
 

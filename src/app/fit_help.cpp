@@ -13,9 +13,10 @@ std::string profileFitText()
                        "the measured sample supports, and how tightly. A detrital sample fixes only the age at each "
                        "share of the sediment, which the two curves make together, so the elevation curve stays as "
                        "drawn and the profile's node ages (7 or 11, bottom to top) and the dispersion sigma are "
-                       "fitted; bedrock ages (--bedrock) tell the curves apart, and then the elevation curve's nodes "
-                       "can be fitted too (--free elevation or both). The age axis is widened first, to round values, "
-                       "when measured or bedrock ages fall outside it.")
+                       "fitted; bedrock ages (--bedrock, or in the window a catchment loaded with them) tell the "
+                       "curves apart, and then the elevation curve's nodes can be fitted too (--free elevation or "
+                       "both; \"Fit:\" in the dialog). The age axis is widened first, to round values, when measured "
+                       "or bedrock ages fall outside it.")
         + CR + CR
         + "The model ages. For node ages a_1 <= ... <= a_N the synthesis reads the 100 synthetic ages t_1..t_100 "
           "exactly as it does for the drawn profile (the profile at the grains' elevations); each counts 1/100."

@@ -8,9 +8,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// More bedrock samples than any file of them holds: a count above it is not one.
+constexpr double kMostBedrockSamples = 1e9;
+
 Json bandJson(const Band& band)
 {
     return Json::array({band.lo, band.median, band.hi});
+}
+
+Json bandsJson(const std::vector<Band>& bands)
+{
+    Json result = Json::array();
+    for (const Band& band : bands)
+        result.push_back(bandJson(band));
+    return result;
 }
 
 PosteriorDraws thinned(const PosteriorDraws& draws)
@@ -111,16 +122,13 @@ private:
 
 Json profileFitJson(const ProfileFit& fit)
 {
-    Json bands = Json::array();
-    for (const Band& band : fit.ageBands)
-        bands.push_back(bandJson(band));
     const PosteriorDraws draws = thinned(fit.draws);
-    return Json{{"axis", {fit.axis.young, fit.axis.old}},
+    Json json{{"axis", {fit.axis.young, fit.axis.old}},
                 {"notices", fit.notices},
                 {"best_ages", fit.bestAges},
                 {"best_sigma", fit.bestSigma},
                 {"log_likelihood", fit.logLikelihood},
-                {"age_bands", bands},
+                {"age_bands", bandsJson(fit.ageBands)},
                 {"sigma_band", bandJson(fit.sigmaBand)},
                 {"unconstrained", fit.unconstrained},
                 {"ppc_p", fit.check.p},
@@ -132,7 +140,15 @@ Json profileFitJson(const ProfileFit& fit)
                 {"draw_steps", draws.steps},
                 {"draw_ages", draws.nodeAges},
                 {"draw_sigma", draws.sigma},
-                {"draw_log_likelihood", draws.logLikelihood}};
+                {"draw_log_likelihood", draws.logLikelihood},
+                {"bedrock_samples", fit.bedrockSamples},
+                {"bedrock_log_likelihood", fit.bedrockLogLikelihood}};
+    if (fit.movedElevation()) {
+        json["best_elevation"] = fit.bestElevation;
+        json["elevation_bands"] = bandsJson(fit.elevationBands);
+        json["draw_elevation"] = draws.elevationPercents;
+    }
+    return json;
 }
 
 std::variant<ProfileFit, std::string> profileFitFromJson(const Json& json, std::size_t nodes)
@@ -171,6 +187,22 @@ std::variant<ProfileFit, std::string> profileFitFromJson(const Json& json, std::
     fit.draws.logLikelihood = reader.numbers("draw_log_likelihood", fit.draws.sigma.size());
     fit.draws.nodeAges = reader.numbers("draw_ages", fit.draws.sigma.size() * nodes);
     fit.draws.nodes = nodes;
+    // Fits kept before bedrock ages could join have neither key.
+    if (json.contains("bedrock_samples")) {
+        const double samples = reader.number("bedrock_samples");
+        if (samples >= 0 && samples <= kMostBedrockSamples && samples == std::floor(samples))
+            fit.bedrockSamples = static_cast<std::size_t>(samples);
+        else
+            reader.refuse("profile_fit.bedrock_samples must be a count");
+        fit.bedrockLogLikelihood = reader.number("bedrock_log_likelihood");
+    }
+    // Only a fit that moved the elevation curve keeps its nodes.
+    if (json.contains("draw_elevation")) {
+        fit.bestElevation = reader.numbers("best_elevation", nodes);
+        fit.elevationBands = reader.bands("elevation_bands", nodes);
+        fit.draws.elevationPercents = reader.numbers("draw_elevation", fit.draws.sigma.size() * nodes);
+        fit.draws.elevationNodes = nodes;
+    }
     if (reader.reason())
         return *reader.reason();
     if (!(fit.axis.old > fit.axis.young) || chains < 1 || steps < 1 || chains != std::floor(chains)

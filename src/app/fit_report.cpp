@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 
 #include "model/nodes.h"
 #include "platform/numbers.h"
@@ -77,6 +78,24 @@ std::string convergenceLine(const ProfileFit& fit)
     return line;
 }
 
+// The elevation curve's nodes when the fit moved them: the share of the sediment each stands at
+// and the elevation it puts there.
+std::vector<std::string> elevationLines(const ProfileFit& fit, std::span<const int> slots, double maxElevation)
+{
+    std::vector<std::string> lines{"Elevation curve:",
+                                   column("Node", 6) + column("Share (%)", 11) + column("Best (m)", 11)
+                                       + "5 % .. 95 % (m)"};
+    const auto metres = [maxElevation](double percent) { return fixed(percent / 100 * maxElevation, 0); };
+    for (std::size_t node = 0; node < std::min({slots.size(), fit.bestElevation.size(), fit.elevationBands.size()});
+         ++node) {
+        const Band& band = fit.elevationBands[node];
+        lines.push_back(column(std::to_string(node + 1), 6) + column(fixed(nodeLevel(slots[node]), 0), 11)
+                        + column(metres(fit.bestElevation[node]), 11) + metres(band.lo) + " .. " + metres(band.hi)
+                        + flagText(band.lo == band.hi ? NodeFlag::Locked : NodeFlag::None));
+    }
+    return lines;
+}
+
 }  // namespace
 
 FitReport fitReport(const ProfileFit& fit, bool sevenLayers, double maxElevation)
@@ -92,9 +111,16 @@ FitReport fitReport(const ProfileFit& fit, bool sevenLayers, double maxElevation
                                + column(fixed(row.best, 1), 11) + fixed(row.band.lo, 1) + " .. "
                                + fixed(row.band.hi, 1) + flagText(row.flag));
     }
+    if (fit.movedElevation())
+        for (std::string& line : elevationLines(fit, slots, maxElevation))
+            report.lines.push_back(std::move(line));
     report.lines.push_back("Dispersion: " + fixed(fit.bestSigma * 100, 1) + " % (5 % .. 95 %: "
                            + fixed(fit.sigmaBand.lo * 100, 1) + " .. " + fixed(fit.sigmaBand.hi * 100, 1) + " %)");
     report.lines.push_back("Log-likelihood of the best fit: " + fixed(fit.logLikelihood, 2));
+    if (fit.bedrockSamples > 0)
+        report.lines.push_back("Bedrock ages: " + std::to_string(fit.bedrockSamples)
+                               + " samples joined the fit; their share of the log-likelihood "
+                               + fixed(fit.bedrockLogLikelihood, 2));
     report.lines.push_back(checkLine(fit.check));
     report.lines.push_back(convergenceLine(fit));
     for (std::string notice : fit.notices) {

@@ -29,6 +29,10 @@ Figure elevationFigure(const Workspace& workspace, const MainPlots& plots)
         frame.legend.push_back({"Area hypsometry (unweighted)", qbColor(colors::kAreaHypsometry), LegendMark::ThinLine});
     if (workspace.switches.ShowFreqDist == 1)
         frame.legend.push_back({"Thin lines: frequency, relative scale", colors::kBlack, LegendMark::ThinLine});
+    if (const ProfileFit* fit = workspace.profileFit(); fit && fit->movedElevation()) {
+        frame.legend.push_back({"Curves drawn from the fit's posterior", kBundleColor, LegendMark::ThinLine});
+        frame.legend.push_back({"5–95 % interval of each node's elevation", kBandColor, LegendMark::Line});
+    }
     return framedFigure("elevation", plots.surfaces.pictElev, frame);
 }
 

@@ -1,6 +1,7 @@
 // Analysis ▸ "Fit Profile to Data File": the dialog, the fit and its result on the plots.
 #include "app/main_form.h"
 #include "model/nodes.h"
+#include "platform/numbers.h"
 #include "platform/utf8_text.h"
 
 namespace kelvara {
@@ -11,6 +12,14 @@ constexpr const char* kFitTitle = "Fit Profile to Data File";
 Message fitMessage(const std::string& text)
 {
     return Message{text, kFitTitle, MessageIcon::Exclamation};
+}
+
+// The loaded catchment's bedrock samples, none without a catchment.
+const std::vector<BedrockSample>& bedrockSamplesOf(const Workspace& workspace)
+{
+    static const std::vector<BedrockSample> none;
+    const LoadedCatchment* catchment = workspace.catchment();
+    return catchment ? catchment->bedrock : none;
 }
 
 }  // namespace
@@ -33,7 +42,7 @@ std::optional<PeakData> MainForm::fitData()
 void MainForm::openFitDialog()
 {
     if (fitData())
-        fitDialog.activate(nodesInUse(workspace.model.sevenLayers).size());
+        fitDialog.activate(nodesInUse(workspace.model.sevenLayers).size(), bedrockSamplesOf(workspace).size());
 }
 
 std::optional<MainForm::FitJob> MainForm::pressFitOk()
@@ -52,7 +61,19 @@ std::optional<MainForm::FitJob> MainForm::pressFitOk()
     ProfileFitRequest request;
     request.model = workspace.model;
     request.axis = workspace.ageAxis();
+    request.free = chosen.free;
     request.locked = chosen.locked;
+    request.elevationLocked = chosen.elevationLocked;
+    if (chosen.bedrock) {
+        auto bedrock = bedrockAgesOnAxis(bedrockSamplesOf(workspace), val(workspace.axes.maxElevation),
+                                         workspace.catchment()->inputs.bedrock);
+        if (!bedrock) {
+            host.showMessage(fitMessage("The bedrock ages cannot join the fit: " + bedrock.error().describe()
+                                        + ". Set the elevation axis to the catchment's (Use as Model Curve)."));
+            return std::nullopt;
+        }
+        request.bedrock = std::move(bedrock.value());
+    }
     request.steps = chosen.steps;
     request.chains = chosen.chains;
     request.seed = chosen.seed;

@@ -1,7 +1,10 @@
 #include "app/replay_driver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/json_line.h"
@@ -246,9 +249,30 @@ std::string ReplaySession::runOptions(const std::vector<std::string>& words)
     return {};
 }
 
+namespace {
+
+// A replay's lock list "I,..." (node positions from 1, bottom to top) as the dialog's locks; a
+// fault for a position outside the nodes.
+std::optional<std::string> readLocks(const std::string& key, const std::string& value, std::vector<bool>& locks)
+{
+    std::fill(locks.begin(), locks.end(), false);
+    for (std::size_t start = 0; start < value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const auto position = parseNumber(value.substr(start, comma - start));
+        if (!position || *position < 1 || *position > static_cast<double>(locks.size()) || *position != std::floor(*position))
+            return "fit " + key + " takes node positions from 1 to " + std::to_string(locks.size());
+        locks[static_cast<std::size_t>(*position) - 1] = true;
+        start = comma + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string ReplaySession::runFit(const std::vector<std::string>& words)
 {
-    static const char* const usage = "fit takes free=profile|elevation|both steps=N chains=C seed=S lock=I,... ok|cancel";
+    static const char* const usage
+        = "fit takes free=profile|elevation|both steps=N chains=C seed=S lock=I,... elock=I,... bedrock=yes|no ok|cancel";
     if (words.size() < 2 || (words.back() != "ok" && words.back() != "cancel"))
         return usage;
     if (!form.fitDialog.visible())
@@ -259,25 +283,20 @@ std::string ReplaySession::runFit(const std::vector<std::string>& words)
     FitDialogFields& fields = form.fitDialog.fields;
     std::map<std::string, std::string*> texts{
         {"free", &fields.free}, {"steps", &fields.steps}, {"chains", &fields.chains}, {"seed", &fields.seed}};
+    const std::map<std::string, std::vector<bool>*> locks{{"lock", &fields.locked}, {"elock", &fields.elevationLocked}};
     for (std::size_t index = 1; index + 1 < words.size(); ++index) {
         const std::size_t equals = words[index].find('=');
         const std::string key = words[index].substr(0, equals);
         const std::string value = equals == std::string::npos ? std::string() : unquote(words[index].substr(equals + 1));
-        if (texts.contains(key)) {
+        if (texts.contains(key))
             *texts[key] = value;
-            continue;
-        }
-        if (key != "lock")
+        else if (locks.contains(key)) {
+            if (auto fault = readLocks(key, value, *locks.at(key)))
+                return *fault;
+        } else if (key == "bedrock" && (value == "yes" || value == "no"))
+            fields.bedrock = value == "yes";
+        else
             return usage;
-        std::fill(fields.locked.begin(), fields.locked.end(), false);
-        for (std::size_t start = 0; start < value.size();) {
-            const std::size_t comma = std::min(value.find(',', start), value.size());
-            const auto position = parseNumber(value.substr(start, comma - start));
-            if (!position || *position < 1 || *position > static_cast<double>(fields.locked.size()))
-                return "fit lock takes node positions from 1 to " + std::to_string(fields.locked.size());
-            fields.locked[static_cast<std::size_t>(*position) - 1] = true;
-            start = comma + 1;
-        }
     }
     if (words.back() == "ok")
         form.runFit();

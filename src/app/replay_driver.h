@@ -48,8 +48,9 @@ private:
     // The power window's controls: its two choices of the second sample, the runs box,
     // "Calculate" and "Close".
     [[nodiscard]] std::string runPower(const std::vector<std::string>& words);
-    // The fit's dialog: its fields (free, steps, chains, seed, lock=I,J,... from 1, bottom to
-    // top), then OK (the fit runs at once) or Cancel.
+    // The fit's dialog: its fields (free, steps, chains, seed, lock=I,J,... and elock=I,... for the
+    // profile's and the elevation curve's nodes from 1, bottom to top, bedrock=yes|no), then OK (the
+    // fit runs at once) or Cancel.
     [[nodiscard]] std::string runFit(const std::vector<std::string>& words);
     // The catchment's dialog: dem=, area=whole|outline|outlet|outlet-lonlat, outline=, outlet=X,Y,
     // erosion=, fertility=, bedrock= (paths from the script's folder), then OK (the load runs at

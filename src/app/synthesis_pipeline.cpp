@@ -17,16 +17,30 @@ namespace {
 // light and quick to redraw on every drag.
 constexpr std::size_t kBundleCurves = 50;
 
-ProfilePosterior profilePosterior(const ProfileFit& fit)
+// A curve's posterior from its nodes' bands and, per draw, its nodes (nodesOf).
+ProfilePosterior posteriorOf(const std::vector<Band>& bands, const PosteriorDraws& draws, const auto& nodesOf)
 {
-    ProfilePosterior posterior{fit.ageBands, {}};
-    const PosteriorDraws& draws = fit.draws;
+    ProfilePosterior posterior{bands, {}};
     const std::size_t count = std::min(kBundleCurves, draws.count());
     for (std::size_t k = 0; k < count; ++k) {
-        const auto ages = draws.ages(k * draws.count() / count);
-        posterior.curves.emplace_back(ages.begin(), ages.end());
+        const auto nodes = nodesOf(k * draws.count() / count);
+        posterior.curves.emplace_back(nodes.begin(), nodes.end());
     }
     return posterior;
+}
+
+ProfilePosterior profilePosterior(const ProfileFit& fit)
+{
+    return posteriorOf(fit.ageBands, fit.draws, [&fit](std::size_t draw) { return fit.draws.ages(draw); });
+}
+
+// The posterior of an elevation curve the fit moved; nothing when the fit held it or there is none.
+std::optional<ProfilePosterior> elevationPosterior(const Workspace& workspace)
+{
+    const ProfileFit* fit = workspace.profileFit();
+    if (!fit || !fit->movedElevation())
+        return std::nullopt;
+    return posteriorOf(fit->elevationBands, fit->draws, [fit](std::size_t draw) { return fit->draws.elevation(draw); });
 }
 
 // What the profile plot shows behind the profile: the fit's posterior, the catchment's bedrock
@@ -88,10 +102,13 @@ void runStep(Workspace& workspace, MainPlots& plots, ChainStep step, const Chain
 {
     PlotSurfaces& surfaces = plots.surfaces;
     switch (step) {
-    case ChainStep::Elevation:
-        Redraw_Elev(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+    case ChainStep::Elevation: {
+        const auto posterior = elevationPosterior(workspace);
+        Redraw_Elev(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev,
+                    posterior ? &*posterior : nullptr);
         drawCatchmentAreaCurve(workspace, surfaces.pictElev);
         break;
+    }
     case ChainStep::Profile: {
         const auto overlay = profileOverlay(workspace);
         Redraw_Profile(workspace.model, workspace.switches, surfaces.pictElev.width(), surfaces.pictProf,
@@ -140,7 +157,9 @@ void drawModel(Workspace& workspace, MainPlots& plots)
     // Without a scale (no rows) the rows keep their places; there is nothing to draw either way.
     static_cast<void>(placeHypsometry(workspace.elevation.hypsometry, val(workspace.axes.maxElevation),
                                       surfaces.pictElev.width(), surfaces.pictElev.height()));
-    drawElevationPlot(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev);
+    const auto posterior = elevationPosterior(workspace);
+    drawElevationPlot(workspace.model, workspace.elevation.hypsometry, workspace.switches, surfaces.pictElev,
+                      posterior ? &*posterior : nullptr);
     drawCatchmentAreaCurve(workspace, surfaces.pictElev);
     const auto overlay = profileOverlay(workspace);
     drawProfilePlot(workspace.model, workspace.switches, surfaces.pictElev.width(), kReferenceTwipsPerPixel,

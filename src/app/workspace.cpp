@@ -129,6 +129,10 @@ void Workspace::applyProfileFit(std::shared_ptr<const ProfileFit> fit)
         percent.push_back((age - fit->axis.young) / (fit->axis.old - fit->axis.young) * 100);
     placeNodesInUse(model.ProfNode, percent, model.sevenLayers, width);
     followProfileClick();
+    if (fit->movedElevation()) {
+        placeNodesInUse(model.ElevNode, fit->bestElevation, model.sevenLayers, layout::pictElev.width);
+        followElevationClick();
+    }
     m_profileFit = std::move(fit);
 }
 
@@ -136,6 +140,12 @@ void Workspace::followProfileClick()
 {
     if (const auto node = nodeOfClick(profileBands(model.sevenLayers), model.ProfClickY, layout::pictProf.height))
         model.ProfClickX = static_cast<float>(model.ProfNode[0][static_cast<std::size_t>(*node)]);
+}
+
+void Workspace::followElevationClick()
+{
+    if (const auto node = nodeOfClick(elevationBands(model.sevenLayers), model.ElevClickY, layout::pictElev.height))
+        model.ElevClickX = static_cast<float>(model.ElevNode[0][static_cast<std::size_t>(*node)]);
 }
 
 void Workspace::replaceCatchment(std::shared_ptr<const LoadedCatchment> catchment)
@@ -156,8 +166,7 @@ void Workspace::useCatchmentCurve()
                                       layout::pictElev.height));
     placeNodesInUse(model.ElevNode, curve.nodes7, true, layout::pictElev.width);
     placeNodesInUse(model.ElevNode, curve.nodes11, false, layout::pictElev.width);
-    if (const auto node = nodeOfClick(elevationBands(model.sevenLayers), model.ElevClickY, layout::pictElev.height))
-        model.ElevClickX = static_cast<float>(model.ElevNode[0][static_cast<std::size_t>(*node)]);
+    followElevationClick();
 }
 
 std::vector<std::string> Workspace::fitProfileToBedrock()

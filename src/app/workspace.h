@@ -124,8 +124,9 @@ public:
     [[nodiscard]] const ProfileFit* profileFit() const { return m_profileFit.get(); }
     [[nodiscard]] const std::shared_ptr<const ProfileFit>& sharedProfileFit() const { return m_profileFit; }
     // A finished fit: its best profile becomes the model's, on the fit's age axis (widened where
-    // the measured ages needed it), and the fit is kept. The remembered profile click follows the
-    // node it moves, so that redraws keep the fitted curve.
+    // the measured ages needed it), with its best elevation curve when it moved that too, and the
+    // fit is kept. The remembered clicks follow the nodes they move, so that redraws keep the
+    // fitted curves.
     void applyProfileFit(std::shared_ptr<const ProfileFit> fit);
     // A fit reopened with its scenario, whose curves are already in place.
     void keepProfileFit(std::shared_ptr<const ProfileFit> fit) { m_profileFit = std::move(fit); }
@@ -144,8 +145,9 @@ public:
     std::vector<std::string> fitProfileToBedrock();
 
 private:
-    // Keeps the remembered profile click on the node it moves, so that redraws keep placed nodes.
+    // Keep the remembered clicks on the nodes they move, so that redraws keep placed nodes.
     void followProfileClick();
+    void followElevationClick();
 
     std::shared_ptr<const LoadedCatchment> m_catchment;
     std::shared_ptr<const Envelope> m_envelope;

@@ -245,4 +245,18 @@ Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path)
     return samples;
 }
 
+Result<std::vector<BedrockAge>> bedrockAgesOnAxis(const std::vector<BedrockSample>& samples, double elevationAxisMax,
+                                                  const std::string& path)
+{
+    std::vector<BedrockAge> ages;
+    for (const BedrockSample& sample : samples) {
+        if (sample.elevation < 0 || sample.elevation > elevationAxisMax)
+            return LoadError{path, sample.line,
+                             "elevation " + plainText(sample.elevation) + " m lies outside the elevation axis, 0 to "
+                                 + plainText(elevationAxisMax) + " m, which the model's curves span"};
+        ages.push_back(BedrockAge{sample.elevation / elevationAxisMax * 100, sample.age, sample.ageSe});
+    }
+    return ages;
+}
+
 }  // namespace kelvara

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/bedrock_likelihood.h"
 #include "catchment/dem.h"
 #include "platform/result.h"
 
@@ -32,5 +33,11 @@ struct BedrockSample {
 // The same file without a DEM: every sample needs its elevation, and x and y (or lon and lat) are
 // kept as written.
 [[nodiscard]] Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path);
+
+// The samples as a fit takes them: elevations in percent of the elevation axis maximum (m), the
+// scale of the model's nodes. Refuses, with the file and line, a sample below 0 m or above the
+// maximum, where the model's curves do not reach.
+[[nodiscard]] Result<std::vector<BedrockAge>> bedrockAgesOnAxis(const std::vector<BedrockSample>& samples,
+                                                                double elevationAxisMax, const std::string& path);
 
 }  // namespace kelvara

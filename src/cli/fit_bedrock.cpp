@@ -60,16 +60,10 @@ Result<BedrockInput> readBedrockInput(const BedrockOptions& options)
     const auto read = readSamples(options);
     if (!read)
         return read.error();
-    BedrockInput input{{}, read.value().elevationAxisMax};
-    const std::string axisText = plainText(input.elevationAxisMax) + " m";
-    for (const BedrockSample& sample : read.value().samples) {
-        if (sample.elevation < 0 || sample.elevation > input.elevationAxisMax)
-            return LoadError{options.csv, sample.line,
-                             "elevation " + plainText(sample.elevation) + " m lies outside the elevation axis, 0 to "
-                                 + axisText + ", which the model's curves span"};
-        input.ages.push_back(BedrockAge{sample.elevation / input.elevationAxisMax * 100, sample.age, sample.ageSe});
-    }
-    return input;
+    auto ages = bedrockAgesOnAxis(read.value().samples, read.value().elevationAxisMax, options.csv);
+    if (!ages)
+        return ages.error();
+    return BedrockInput{std::move(ages.value()), read.value().elevationAxisMax};
 }
 
 }  // namespace kelvara::cli

@@ -26,10 +26,8 @@ using Json = nlohmann::ordered_json;
 std::variant<FitCurves, std::string> freeCurves(const Options& options)
 {
     const std::string free = options.value("free").value_or("profile");
-    for (const auto& [name, curves] : {std::pair{"profile", FitCurves::Profile}, std::pair{"elevation", FitCurves::Elevation},
-                                       std::pair{"both", FitCurves::Both}})
-        if (free == name)
-            return curves;
+    if (const auto curves = fitCurvesNamed(free))
+        return *curves;
     return "--free must be profile, elevation or both, not " + free;
 }
 

@@ -47,19 +47,27 @@ public:
         what->addRow(QStringLiteral("Fit:"), m_free);
         layout->addLayout(what);
 
-        auto* locks = new QVBoxLayout(new QGroupBox(QStringLiteral("Lock nodes (kept as drawn)"), this));
-        layout->addWidget(qobject_cast<QWidget*>(locks->parent()));
         const auto nodeSlots = nodesInUse(form.workspace.model.sevenLayers);
         const double maxElevation = val(form.workspace.axes.maxElevation);
-        for (std::size_t node = fields.locked.size(); node-- > 0;) {
-            const double elevation = nodeLevel(nodeSlots[node]) / 100.0 * maxElevation;
-            auto* box = new QCheckBox(
-                QStringLiteral("Node %1 at %2 m").arg(node + 1).arg(QString::fromStdString(formatMask(elevation, "0"))),
-                this);
-            box->setObjectName(QStringLiteral("chkFitLock%1").arg(node + 1));
-            box->setChecked(fields.locked[node]);
-            locks->addWidget(box);
-            m_locks.insert(m_locks.begin(), box);
+        m_locks = addLockGroup(*layout, "Lock profile nodes (kept as drawn)", "chkFitLock", fields.locked,
+                               [&](std::size_t node) {
+                                   const double elevation = nodeLevel(nodeSlots[node]) / 100.0 * maxElevation;
+                                   return QStringLiteral("Node %1 at %2 m")
+                                       .arg(node + 1)
+                                       .arg(QString::fromStdString(formatMask(elevation, "0")));
+                               });
+        if (const std::size_t samples = form.fitDialog.bedrockSamples(); samples > 0) {
+            m_elevationLocks = addLockGroup(*layout, "Lock elevation-curve nodes (kept as drawn)", "chkFitElevLock",
+                                            fields.elevationLocked, [&](std::size_t node) {
+                                                return QStringLiteral("Node %1 at %2 % of the sediment")
+                                                    .arg(node + 1)
+                                                    .arg(nodeLevel(nodeSlots[node]));
+                                            });
+            m_bedrock = new QCheckBox(
+                QStringLiteral("Fit the catchment's %1 bedrock ages too").arg(samples), this);
+            m_bedrock->setObjectName(QStringLiteral("chkFitBedrock"));
+            m_bedrock->setChecked(fields.bedrock);
+            layout->addWidget(m_bedrock);
         }
 
         auto* chains = new QFormLayout;
@@ -83,12 +91,34 @@ public:
         fields.free = m_free->currentData().toString().toStdString();
         for (std::size_t node = 0; node < m_locks.size(); ++node)
             fields.locked[node] = m_locks[node]->isChecked();
+        for (std::size_t node = 0; node < m_elevationLocks.size(); ++node)
+            fields.elevationLocked[node] = m_elevationLocks[node]->isChecked();
+        if (m_bedrock)
+            fields.bedrock = m_bedrock->isChecked();
         fields.steps = m_steps->text().toStdString();
         fields.chains = m_chains->text().toStdString();
         fields.seed = m_seed->text().toStdString();
     }
 
 private:
+    // A group of a check box per node, top node first as the plot shows them; the boxes bottom to top.
+    std::vector<QCheckBox*> addLockGroup(QVBoxLayout& layout, const char* title, const char* name,
+                                         const std::vector<bool>& locked, const auto& captionOf)
+    {
+        auto* group = new QGroupBox(QString::fromUtf8(title), this);
+        auto* boxes = new QVBoxLayout(group);
+        layout.addWidget(group);
+        std::vector<QCheckBox*> result(locked.size());
+        for (std::size_t node = locked.size(); node-- > 0;) {
+            auto* box = new QCheckBox(captionOf(node), this);
+            box->setObjectName(QStringLiteral("%1%2").arg(QString::fromUtf8(name)).arg(node + 1));
+            box->setChecked(locked[node]);
+            boxes->addWidget(box);
+            result[node] = box;
+        }
+        return result;
+    }
+
     QLineEdit* addTextBox(QFormLayout& layout, const char* caption, const char* name, const std::string& text)
     {
         auto* box = new QLineEdit(QString::fromStdString(text), this);
@@ -100,6 +130,8 @@ private:
     MainForm& m_form;
     QComboBox* m_free;
     std::vector<QCheckBox*> m_locks;
+    std::vector<QCheckBox*> m_elevationLocks;
+    QCheckBox* m_bedrock = nullptr;
     QLineEdit* m_steps;
     QLineEdit* m_chains;
     QLineEdit* m_seed;

@@ -108,11 +108,13 @@ void drawAreaHypsometry(const Hypsometry& hypsometry, Surface& pictElev)
 }
 
 void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                       Surface& pictElev)
+                       Surface& pictElev, const ProfilePosterior* posterior)
 {
     pictElev.cls();
     if (switches.ShowHorizLines == 1)
         drawGuideLines(pictElev, model.sevenLayers);
+    if (posterior)
+        drawElevationPosterior(pictElev, model.ElevNode, model.sevenLayers, *posterior);
     pictElev.setDrawWidth(2);
     drawNodeCurve(pictElev, model.ElevNode, model.sevenLayers, qbColor(colors::kSynthetic));
     pictElev.setDrawWidth(1);
@@ -122,10 +124,10 @@ void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, cons
 }
 
 void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                 Surface& pictElev)
+                 Surface& pictElev, const ProfilePosterior* posterior)
 {
     moveNodeToElevationClick(model, pictElev.height());
-    drawElevationPlot(model, hypsometry, switches, pictElev);
+    drawElevationPlot(model, hypsometry, switches, pictElev, posterior);
 }
 
 }  // namespace kelvara

@@ -6,6 +6,7 @@
 #include "model/synthesis_model.h"
 #include "plots/click_bands.h"
 #include "plots/display_switches.h"
+#include "plots/profile_overlay.h"
 #include "plots/surface.h"
 
 namespace kelvara {
@@ -18,16 +19,16 @@ namespace kelvara {
 // limit first). The click stays remembered and is applied again by every redraw.
 void moveNodeToElevationClick(SynthesisModel& model, double pictElevHeight);
 
-// Draws the elevation plot from scratch: guide lines when ShowHorizLines is 1, the elevation
-// curve, its frequency curve when ShowFreqDist is 1 (after the equal-x correction, which moves
-// the upper node of a segment without width one twip to the right and keeps it there), and the
-// hypsometry of the elevation file.
+// Draws the elevation plot from scratch: guide lines when ShowHorizLines is 1, a fit's posterior
+// of the curve when given, the elevation curve, its frequency curve when ShowFreqDist is 1 (after
+// the equal-x correction, which moves the upper node of a segment without width one twip to the
+// right and keeps it there), and the hypsometry of the elevation file.
 void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                       Surface& pictElev);
+                       Surface& pictElev, const ProfilePosterior* posterior = nullptr);
 
 // Redraw_Elev without the next step of the chain: the click step, then the drawing.
 void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                 Surface& pictElev);
+                 Surface& pictElev, const ProfilePosterior* posterior = nullptr);
 
 // The green curves of the elevation file: the running sum with DrawWidth 2 and, when
 // ShowFreqDist is 1, the frequencies with DrawWidth 1. A single row draws nothing.

@@ -12,10 +12,12 @@ namespace {
 constexpr double kEndMark = 60;
 constexpr double kSampleRadius = 45;
 
-void drawPosterior(Surface& pictProf, const NodeArray& profNode, std::span<const int> slots,
+// The bundle and bands of a curve's nodes, values placed across the plot by xOf and each node at
+// its own height.
+void drawPosterior(Surface& pictProf, const NodeArray& curveNodes, std::span<const int> slots,
                    const ProfilePosterior& posterior, const auto& xOf)
 {
-    const auto yOf = [&](std::size_t node) { return profNode[1][static_cast<std::size_t>(slots[node])]; };
+    const auto yOf = [&](std::size_t node) { return curveNodes[1][static_cast<std::size_t>(slots[node])]; };
     for (const auto& curve : posterior.curves)
         for (std::size_t node = 1; node < std::min(curve.size(), slots.size()); ++node)
             pictProf.line(xOf(curve[node - 1]), yOf(node - 1), xOf(curve[node]), yOf(node), kBundleColor);
@@ -45,6 +47,14 @@ void drawProfileOverlay(Surface& pictProf, const NodeArray& profNode, bool seven
         pictProf.line(xOf(sample.age - sample.ageSe), y, xOf(sample.age + sample.ageSe), y, kBedrockColor);
         pictProf.circle(xOf(sample.age), y, kSampleRadius, kBedrockColor);
     }
+}
+
+void drawElevationPosterior(Surface& pictElev, const NodeArray& elevNode, bool sevenLayers,
+                            const ProfilePosterior& posterior)
+{
+    const double width = pictElev.width();
+    drawPosterior(pictElev, elevNode, nodesInUse(sevenLayers), posterior,
+                  [width](double percent) { return percent / 100 * width; });
 }
 
 }  // namespace kelvara

@@ -11,9 +11,9 @@
 
 namespace kelvara {
 
-// What a fit of the profile adds to the profile plot, ages in Ma over the nodes in use, bottom to
-// top: the 5–95 % posterior band of each node's age and a bundle of profiles drawn from the
-// posterior.
+// What a fit adds to a curve's plot over the nodes in use, bottom to top: the 5–95 % posterior
+// band of each node and a bundle of curves drawn from the posterior (profile ages in Ma, elevation
+// nodes in percent of the elevation axis).
 struct ProfilePosterior {
     std::vector<Band> nodeBands;
     std::vector<std::vector<double>> curves;
@@ -45,5 +45,9 @@ inline constexpr Rgb kBedrockColor = rgb(150, 60, 0);
 // marks, and each bedrock sample as a ring with a bar of ± one standard error; what lies off the
 // plot is clipped by the picture.
 void drawProfileOverlay(Surface& pictProf, const NodeArray& profNode, bool sevenLayers, const ProfileOverlay& overlay);
+
+// The same bundle and bands for an elevation curve the fit moved, drawn over the elevation plot.
+void drawElevationPosterior(Surface& pictElev, const NodeArray& elevNode, bool sevenLayers,
+                            const ProfilePosterior& posterior);
 
 }  // namespace kelvara

@@ -29,16 +29,6 @@ double demoProfileAge(double metres)
 class CatchmentWindowTest : public ReplayTest {
 protected:
     static double number(const nlohmann::json& caption) { return std::stod(caption.get<std::string>()); }
-
-    // Every message of the dumps, in order.
-    static nlohmann::json messages(const std::vector<nlohmann::json>& dumps)
-    {
-        nlohmann::json all = nlohmann::json::array();
-        for (const auto& dump : dumps)
-            for (const auto& message : dump["messages"])
-                all.push_back(message);
-        return all;
-    }
 };
 
 TEST_F(CatchmentWindowTest, LoadingShowsTheCurveAndUsingItPlacesEveryNodeOnIt)

@@ -29,22 +29,6 @@ protected:
             percent.push_back(dump["model"]["ProfNode"][0][slot].get<double>() / layout::pictProf.width * 100);
         return percent;
     }
-
-    static std::size_t linesInColour(const nlohmann::json& surface, const std::string& colour)
-    {
-        std::size_t count = 0;
-        for (const auto& op : surface["operations"])
-            count += op.value("op", "") == "line" && op.value("color", "") == colour ? 1 : 0;
-        return count;
-    }
-
-    [[nodiscard]] const ProfileFit& fit() const
-    {
-        const ProfileFit* fit = m_session->form.workspace.profileFit();
-        if (!fit)
-            throw std::runtime_error("no fit");
-        return *fit;
-    }
 };
 
 TEST_F(ProfileFitWindowTest, TheBestFitBecomesTheProfileAsOneUndoStepAndTheReportOpens)

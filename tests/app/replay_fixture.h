@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,34 @@ protected:
         for (std::string line; std::getline(in, line);)
             dumps.push_back(nlohmann::json::parse(line));
         return dumps;
+    }
+
+    // How many lines of a colour ("#rrggbb") a dumped surface draws.
+    static std::size_t linesInColour(const nlohmann::json& surface, const std::string& colour)
+    {
+        std::size_t count = 0;
+        for (const auto& op : surface["operations"])
+            count += op.value("op", "") == "line" && op.value("color", "") == colour ? 1 : 0;
+        return count;
+    }
+
+    // Every message of the dumps, in order (each dump holds those since the one before).
+    static nlohmann::json messages(const std::vector<nlohmann::json>& dumps)
+    {
+        nlohmann::json all = nlohmann::json::array();
+        for (const auto& dump : dumps)
+            for (const auto& message : dump["messages"])
+                all.push_back(message);
+        return all;
+    }
+
+    // The fit the session's workspace holds; a test without one fails.
+    [[nodiscard]] const ProfileFit& fit() const
+    {
+        const ProfileFit* fit = m_session->form.workspace.profileFit();
+        if (!fit)
+            throw std::runtime_error("no fit");
+        return *fit;
     }
 
     std::filesystem::path m_home;

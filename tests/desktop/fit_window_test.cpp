@@ -1,5 +1,6 @@
 // Analysis ▸ "Fit Profile to Data File" on the desktop: the modal dialog, the fit on worker
 // threads with Cancel, and the report window.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "window_fixture.h"
 
@@ -106,6 +108,48 @@ TEST_F(FitWindowTest, CancellingARunningFitLeavesTheWindowAndItsHistoryAsTheyWer
     auto* undo = window->menuBar()->findChild<QAction*>(QStringLiteral("Edit/Undo"));
     undo->trigger();
     EXPECT_FALSE(undo->isEnabled());
+}
+
+TEST_F(FitWindowTest, WithACatchmentsBedrockAgesTheDialogOffersTheElevationCurve)
+{
+    clickPlot("pictElev", 1500, 700);
+    // Without bedrock ages the dialog has neither the elevation curve's locks nor the bedrock box.
+    chooseFit([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("chkFitBedrock")), nullptr);
+        EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("chkFitElevLock1")), nullptr);
+        press(dialog, "cmdFitCancel");
+    });
+
+    CatchmentInputs inputs;
+    inputs.dem = joinPath(programFolder(), "demo-catchment-dem.tif");
+    inputs.area = "outline";
+    inputs.outline = joinPath(programFolder(), "demo-catchment-outline.geojson");
+    inputs.bedrock = joinPath(programFolder(), "demo-catchment-bedrock.csv");
+    auto loaded = loadCatchmentInputs(inputs);
+    ASSERT_TRUE(loaded) << loaded.error().describe();
+    form.workspace.replaceCatchment(std::make_shared<const LoadedCatchment>(std::move(loaded.value())));
+    form.workspace.useCatchmentCurve();
+
+    chooseFit([](QDialog& dialog) {
+        auto* bedrock = dialog.findChild<QCheckBox*>(QStringLiteral("chkFitBedrock"));
+        ASSERT_NE(bedrock, nullptr);
+        EXPECT_TRUE(bedrock->isChecked());
+        EXPECT_TRUE(bedrock->text().contains(QStringLiteral("14 bedrock ages")));
+        auto* free = dialog.findChild<QComboBox*>(QStringLiteral("cboFitFree"));
+        free->setCurrentIndex(free->findData(QStringLiteral("elevation")));
+        dialog.findChild<QCheckBox*>(QStringLiteral("chkFitElevLock1"))->setChecked(true);
+        fill(dialog, "300");
+        press(dialog, "cmdFitOk");
+    });
+    EXPECT_TRUE(host.messages.empty());
+    const ProfileFit* fit = form.workspace.profileFit();
+    ASSERT_NE(fit, nullptr);
+    ASSERT_TRUE(fit->movedElevation());
+    EXPECT_EQ(fit->bedrockSamples, 14u);
+    // The locked lowest node stays where it was drawn; the profile stays as drawn too.
+    EXPECT_EQ(fit->elevationBands.front().lo, fit->elevationBands.front().hi);
+    EXPECT_EQ(fit->ageBands.back().lo, fit->ageBands.back().hi);
+    EXPECT_TRUE(find<QPlainTextEdit>("txtFitReport").toPlainText().contains(QStringLiteral("Elevation curve:")));
 }
 
 }  // namespace
