@@ -14,6 +14,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace log_age_mixture_test {
 
 using golden_section::goldenMaximum;
 
@@ -316,5 +318,6 @@ TEST(LogAgeMixture, FewAgesLimitTheComponentsTried)
     EXPECT_EQ(choice.value().fits.size(), 3u);
 }
 
+}  // namespace log_age_mixture_test
 }  // namespace
 }  // namespace kelvara

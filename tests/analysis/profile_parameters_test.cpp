@@ -8,6 +8,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace profile_parameters_test {
 
 using fit_scenarios::scenario;
 using fit_scenarios::syntheticAges;
@@ -118,5 +120,6 @@ TEST(ProfileParameters, DecodeRefusesWhatLeavesTheLimits)
     EXPECT_TRUE(parameters.decode(withProfile({40, 10, 10, 10, 10, 10}, elevation, 0.2), nodes));
 }
 
+}  // namespace profile_parameters_test
 }  // namespace
 }  // namespace kelvara

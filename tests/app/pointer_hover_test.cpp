@@ -7,6 +7,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace pointer_hover_test {
 
 using PointerHoverTest = ReplayTest;
 
@@ -146,5 +148,6 @@ TEST_F(PointerHoverTest, MalformedHoverLinesStopTheReplay)
     }
 }
 
+}  // namespace pointer_hover_test
 }  // namespace
 }  // namespace kelvara

@@ -14,6 +14,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace scenario_test {
 
 // A main window of its own, started from the program folder.
 struct Window {
@@ -483,5 +485,6 @@ TEST_F(ScenarioTest, AFailedSaveSaysSo)
                        "Kelvara", MessageIcon::Exclamation}));
 }
 
+}  // namespace scenario_test
 }  // namespace
 }  // namespace kelvara

@@ -10,6 +10,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace outline_mask_test {
 
 using namespace catchment_testing;
 using Polygon = std::vector<std::vector<std::array<double, 2>>>;
@@ -216,5 +218,6 @@ TEST(OutlineMask, RefusesAnOutlineThatCannotBeTransformed)
     EXPECT_EQ(mask.error().reason.substr(0, 58), "the outline's coordinate system cannot be transformed to t");
 }
 
+}  // namespace outline_mask_test
 }  // namespace
 }  // namespace kelvara

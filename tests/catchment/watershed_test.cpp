@@ -15,6 +15,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace watershed_test {
 
 using namespace catchment_testing;
 
@@ -301,5 +303,6 @@ TEST(Watershed, ALoadOnAWorkerThreadStopsWhenCancelled)
     EXPECT_EQ(result->error().reason, "cancelled");
 }
 
+}  // namespace watershed_test
 }  // namespace
 }  // namespace kelvara

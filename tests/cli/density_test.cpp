@@ -7,6 +7,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace density_test {
 
 using namespace cli_testing;
 
@@ -89,5 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DensityFailures,
         CliFailure{"density", "/nonexistent.zir", 1,
             "Error occurred while trying to load file: /nonexistent.zir , please retry or check the file."}));
 
+}  // namespace density_test
 }  // namespace
 }  // namespace kelvara

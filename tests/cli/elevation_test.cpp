@@ -12,6 +12,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace elevation_test {
 
 struct ElevationRun {
     int status = -1;
@@ -87,5 +89,6 @@ TEST(ElevationCommand, UsageErrors)
     }
 }
 
+}  // namespace elevation_test
 }  // namespace
 }  // namespace kelvara

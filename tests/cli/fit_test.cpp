@@ -13,6 +13,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace fit_test {
 
 using cli_testing::CliFailure;
 using cli_testing::cliJson;
@@ -201,5 +203,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FitFailures,
         CliFailure{"fit", kFixtures + "ages-only.gra", 1,
             "kelvara-cli fit: a fit needs track counts: " + kFixtures + "ages-only.gra has no grain with Ns + Ni > 0"}));
 
+}  // namespace fit_test
 }  // namespace
 }  // namespace kelvara

@@ -7,6 +7,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace output_test {
 
 using namespace cli_testing;
 
@@ -53,5 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Commands, MalformedCommandLineTest,
         CliFailure{"stats", "--table", 2, "kelvara-cli stats: give exactly one sample file"},
         CliFailure{"synth", "--select", 2, "kelvara-cli synth: option --select needs a value"}));
 
+}  // namespace output_test
 }  // namespace
 }  // namespace kelvara

@@ -17,6 +17,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace stats_test {
 
 struct CommandRun {
     int status = -1;
@@ -272,5 +274,6 @@ TEST(StatsCommand, TheTableShowsEveryGrainAndTheStatistics)
         std::string::npos);
 }
 
+}  // namespace stats_test
 }  // namespace
 }  // namespace kelvara

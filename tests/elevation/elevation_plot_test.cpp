@@ -9,6 +9,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace elevation_plot_test {
 
 using testing_support::diagonalModel;
 
@@ -125,5 +127,6 @@ TEST(ElevationClick, TheRememberedClickAppliesAgainAfterAResolutionSwitch)
     EXPECT_EQ(model.ElevNode[0][9], model.ElevNode[0][8]);
 }
 
+}  // namespace elevation_plot_test
 }  // namespace
 }  // namespace kelvara

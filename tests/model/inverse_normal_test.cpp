@@ -8,6 +8,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace inverse_normal_test {
 
 struct QuantileCase {
     double p;
@@ -89,5 +91,6 @@ TEST(InvNorm, HasNoValueOutsideTheOpenUnitInterval)
     EXPECT_TRUE(InvNorm(std::nextafter(1.0, 0.0)).has_value());
 }
 
+}  // namespace inverse_normal_test
 }  // namespace
 }  // namespace kelvara

@@ -8,6 +8,8 @@
 
 namespace kelvara {
 namespace {
+// This file's own helpers, apart from those of the files compiled with it in one batch.
+namespace power_plot_test {
 
 std::vector<std::string> textsOf(const Surface& surface)
 {
@@ -105,5 +107,6 @@ TEST(PearsonPlotSimulated, TheSimulatedSampleIsALightMagentaThirdPoint)
     EXPECT_FALSE(RETHATIplot(surface, std::nullopt, std::nullopt).simulated);
 }
 
+}  // namespace power_plot_test
 }  // namespace
 }  // namespace kelvara
