@@ -18,9 +18,9 @@ namespace {
 constexpr std::size_t kBundleCurves = 50;
 
 // A curve's posterior from its nodes' bands and, per draw, its nodes (nodesOf).
-ProfilePosterior posteriorOf(const std::vector<Band>& bands, const PosteriorDraws& draws, const auto& nodesOf)
+CurvePosterior posteriorOf(const std::vector<Band>& bands, const PosteriorDraws& draws, const auto& nodesOf)
 {
-    ProfilePosterior posterior{bands, {}};
+    CurvePosterior posterior{bands, {}};
     const std::size_t count = std::min(kBundleCurves, draws.count());
     for (std::size_t k = 0; k < count; ++k) {
         const auto nodes = nodesOf(k * draws.count() / count);
@@ -29,13 +29,13 @@ ProfilePosterior posteriorOf(const std::vector<Band>& bands, const PosteriorDraw
     return posterior;
 }
 
-ProfilePosterior profilePosterior(const ProfileFit& fit)
+CurvePosterior profilePosterior(const ProfileFit& fit)
 {
     return posteriorOf(fit.ageBands, fit.draws, [&fit](std::size_t draw) { return fit.draws.ages(draw); });
 }
 
 // The posterior of an elevation curve the fit moved; nothing when the fit held it or there is none.
-std::optional<ProfilePosterior> elevationPosterior(const Workspace& workspace)
+std::optional<CurvePosterior> elevationPosterior(const Workspace& workspace)
 {
     const ProfileFit* fit = workspace.profileFit();
     if (!fit || !fit->movedElevation())

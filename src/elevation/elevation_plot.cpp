@@ -108,7 +108,7 @@ void drawAreaHypsometry(const Hypsometry& hypsometry, Surface& pictElev)
 }
 
 void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                       Surface& pictElev, const ProfilePosterior* posterior)
+                       Surface& pictElev, const CurvePosterior* posterior)
 {
     pictElev.cls();
     if (switches.ShowHorizLines == 1)
@@ -124,7 +124,7 @@ void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, cons
 }
 
 void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                 Surface& pictElev, const ProfilePosterior* posterior)
+                 Surface& pictElev, const CurvePosterior* posterior)
 {
     moveNodeToElevationClick(model, pictElev.height());
     drawElevationPlot(model, hypsometry, switches, pictElev, posterior);

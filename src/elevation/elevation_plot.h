@@ -24,11 +24,11 @@ void moveNodeToElevationClick(SynthesisModel& model, double pictElevHeight);
 // the equal-x correction, which moves the upper node of a segment without width one twip to the
 // right and keeps it there), and the hypsometry of the elevation file.
 void drawElevationPlot(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                       Surface& pictElev, const ProfilePosterior* posterior = nullptr);
+                       Surface& pictElev, const CurvePosterior* posterior = nullptr);
 
 // Redraw_Elev without the next step of the chain: the click step, then the drawing.
 void Redraw_Elev(SynthesisModel& model, const Hypsometry& hypsometry, const DisplaySwitches& switches,
-                 Surface& pictElev, const ProfilePosterior* posterior = nullptr);
+                 Surface& pictElev, const CurvePosterior* posterior = nullptr);
 
 // The green curves of the elevation file: the running sum with DrawWidth 2 and, when
 // ShowFreqDist is 1, the frequencies with DrawWidth 1. A single row draws nothing.

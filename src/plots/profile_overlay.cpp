@@ -14,22 +14,22 @@ constexpr double kSampleRadius = 45;
 
 // The bundle and bands of a curve's nodes, values placed across the plot by xOf and each node at
 // its own height.
-void drawPosterior(Surface& pictProf, const NodeArray& curveNodes, std::span<const int> slots,
-                   const ProfilePosterior& posterior, const auto& xOf)
+void drawPosterior(Surface& plot, const NodeArray& curveNodes, std::span<const int> slots,
+                   const CurvePosterior& posterior, const auto& xOf)
 {
     const auto yOf = [&](std::size_t node) { return curveNodes[1][static_cast<std::size_t>(slots[node])]; };
     for (const auto& curve : posterior.curves)
         for (std::size_t node = 1; node < std::min(curve.size(), slots.size()); ++node)
-            pictProf.line(xOf(curve[node - 1]), yOf(node - 1), xOf(curve[node]), yOf(node), kBundleColor);
-    pictProf.setDrawWidth(2);
+            plot.line(xOf(curve[node - 1]), yOf(node - 1), xOf(curve[node]), yOf(node), kBundleColor);
+    plot.setDrawWidth(2);
     for (std::size_t node = 0; node < std::min(posterior.nodeBands.size(), slots.size()); ++node) {
         const Band& band = posterior.nodeBands[node];
         const double y = yOf(node);
-        pictProf.line(xOf(band.lo), y, xOf(band.hi), y, kBandColor);
-        for (const double age : {band.lo, band.hi})
-            pictProf.line(xOf(age), y - kEndMark, xOf(age), y + kEndMark, kBandColor);
+        plot.line(xOf(band.lo), y, xOf(band.hi), y, kBandColor);
+        for (const double end : {band.lo, band.hi})
+            plot.line(xOf(end), y - kEndMark, xOf(end), y + kEndMark, kBandColor);
     }
-    pictProf.setDrawWidth(1);
+    plot.setDrawWidth(1);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void drawProfileOverlay(Surface& pictProf, const NodeArray& profNode, bool seven
 }
 
 void drawElevationPosterior(Surface& pictElev, const NodeArray& elevNode, bool sevenLayers,
-                            const ProfilePosterior& posterior)
+                            const CurvePosterior& posterior)
 {
     const double width = pictElev.width();
     drawPosterior(pictElev, elevNode, nodesInUse(sevenLayers), posterior,

@@ -14,7 +14,7 @@ namespace kelvara {
 // What a fit adds to a curve's plot over the nodes in use, bottom to top: the 5–95 % posterior
 // band of each node and a bundle of curves drawn from the posterior (profile ages in Ma, elevation
 // nodes in percent of the elevation axis).
-struct ProfilePosterior {
+struct CurvePosterior {
     std::vector<Band> nodeBands;
     std::vector<std::vector<double>> curves;
 };
@@ -30,7 +30,7 @@ struct BedrockPoint {
 // What the profile plot shows behind the profile besides its guides, on the age axis it shows.
 struct ProfileOverlay {
     AgeAxis axis;
-    std::optional<ProfilePosterior> posterior;
+    std::optional<CurvePosterior> posterior;
     std::vector<BedrockPoint> bedrock;
 
     [[nodiscard]] bool empty() const { return !posterior && bedrock.empty(); }
@@ -48,6 +48,6 @@ void drawProfileOverlay(Surface& pictProf, const NodeArray& profNode, bool seven
 
 // The same bundle and bands for an elevation curve the fit moved, drawn over the elevation plot.
 void drawElevationPosterior(Surface& pictElev, const NodeArray& elevNode, bool sevenLayers,
-                            const ProfilePosterior& posterior);
+                            const CurvePosterior& posterior);
 
 }  // namespace kelvara
