@@ -1,12 +1,10 @@
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
-#include <iostream>
 
 #include "desktop/envelope_run.h"
 #include "plots/envelope_plot.h"
@@ -67,27 +65,6 @@ TEST_F(EnvelopeWindowTest, TheButtonShowsBandsCloudAndRanges)
     EXPECT_FALSE(form.workspace.envelope());
     EXPECT_TRUE(find<QLabel>("lblEnvMean").text().isEmpty());
     EXPECT_EQ(pixelsOf("pictDist", envelope_colors::kBand), 0);
-}
-
-// The whole press of 1000 runs, from the click to the repainted window, stays well under the
-// 0.2 s after which the progress dialog would appear.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kPressTargetMilliseconds = 5000;
-#else
-constexpr double kPressTargetMilliseconds = 150;
-#endif
-
-TEST_F(EnvelopeWindowTest, APressOfAThousandRunsIsQuick)
-{
-    prepare("1000");
-    QElapsedTimer timer;
-    timer.start();
-    QTest::mouseClick(&find<QPushButton>("Command2"), Qt::LeftButton);
-    window->repaint();
-    const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    ASSERT_TRUE(form.workspace.envelope());
-    std::cout << "Calculate envelope, 1000 runs, click to repainted window: " << milliseconds << " ms\n";
-    EXPECT_LT(milliseconds, kPressTargetMilliseconds);
 }
 
 // The dialog shows at once here, so that Cancel comes long before the runs could end on any

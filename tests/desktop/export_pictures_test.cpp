@@ -1,7 +1,6 @@
 // File > Export from the desktop program: the PNG, SVG and PDF files open in an image viewer, a
 // browser's renderer and a PDF renderer and show the plots; the comparison window follows the form.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <iostream>
 
 #include "app/comparison_form.h"
 #include "desktop/comparison_window.h"
@@ -20,13 +18,6 @@
 
 namespace kelvara {
 namespace {
-
-// Timings mean something only in an optimised build without sanitizers.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimedBuild = true;
-#else
-constexpr bool kTimedBuild = false;
-#endif
 
 // Pixels that are neither white nor the background of the scale bars: what the plot drew.
 int drawnPixels(const QImage& image)
@@ -57,19 +48,12 @@ protected:
         clickPlot("pictElev", 1500, 700);
     }
 
-    // Exports every plot in one format into the scratch folder; gives the wall time it took in
-    // milliseconds. The figures are painted on every core, so the wall time is what the user
-    // waits; the timing test runs alone (RUN_SERIAL), so nothing else shares the cores.
-    double exportPlots(const char* caption)
+    // Exports every plot in one format into the scratch folder (kelvara-bench times this).
+    void exportPlots(const char* caption)
     {
         host.queueDialogAnswer(m_folder.path().toStdString());
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_TRUE(form.chooseMenu({"File", "Export", caption}));
-        const double wall = timer.nsecsElapsed() / 1e6;
-        std::cout << "[ figure   ] export of all plots, " << caption << ": " << wall << " ms wall\n";
         EXPECT_TRUE(host.messages.empty());
-        return wall;
     }
 
     QString file(const std::string& name, const char* extension) const
@@ -143,23 +127,6 @@ TEST_F(ExportPicturesTest, PdfFilesOpenInAPdfRendererAndShowThePlots)
         EXPECT_NEAR(page.width(), figure->width / 20 * 96 / 72, 2) << name;
         EXPECT_TRUE(showsAFigure(page, 1000)) << name;
     }
-}
-
-// A tenth of a second for all figures, as for the ten plots the window had when this was set;
-// 10 ms a figure should the windows list more than ten.
-TEST_F(ExportPicturesTest, EveryFormatExportsAllPlotsWithinATenthOfASecond)
-{
-    // The first export warms up fonts and the PDF engine, as any first use in a session would.
-    exportPlots("Plots as PDF");
-    const double budget = std::max(100.0, 10.0 * static_cast<double>(form.figures().size()));
-    for (const char* caption : {"Plots as PNG", "Plots as SVG", "Plots as PDF"}) {
-        const double milliseconds = exportPlots(caption);
-        if (kTimedBuild) {
-            EXPECT_LT(milliseconds, budget) << caption;
-        }
-    }
-    if (!kTimedBuild)
-        std::cout << "[ figure   ] a debug or sanitized build: the figures are not held to 100 ms\n";
 }
 
 using ComparisonWindowTest = WindowTest;

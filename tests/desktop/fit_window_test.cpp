@@ -89,13 +89,18 @@ TEST_F(FitWindowTest, CancellingARunningFitLeavesTheWindowAndItsHistoryAsTheyWer
     const auto before = form.workspace.model;
     const bool unsaved = form.unsavedChanges();
     const auto profile = form.plots.surfaces.pictProf.operations().size();
-    chooseFit([](QDialog& dialog) {
-        fill(dialog, "1000000");
-        QTimer::singleShot(400ms, [] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
-                    progress->cancel();
-        });
+    // Cancel as soon as the progress dialog shows, however long a busy machine takes to get there.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible()) {
+                progress->cancel();
+                watch.stop();
+            }
+    });
+    chooseFit([&watch](QDialog& dialog) {
+        fill(dialog, "200000");
+        watch.start(50ms);
         press(dialog, "cmdFitOk");
     });
     EXPECT_EQ(form.workspace.profileFit(), nullptr);

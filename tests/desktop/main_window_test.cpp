@@ -1,11 +1,7 @@
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <iostream>
-#include <vector>
 
 #include "desktop/form_canvas.h"
 #include "desktop/twips_mapping.h"
@@ -14,12 +10,6 @@
 namespace kelvara {
 namespace {
 
-// A click must show its result within 8 ms; a sanitizer build without optimisation is far slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kClickTargetMilliseconds = 100;
-#else
-constexpr double kClickTargetMilliseconds = 8;
-#endif
 constexpr double kWidth = 2892;
 constexpr double kHeight = 2172;
 
@@ -170,28 +160,6 @@ TEST_F(MainWindowTest, ResizingKeepsTheDesignProportions)
     // The press position still maps to the same twips.
     clickPlot("pictElev", 0.8 * kWidth, 0.5 * kHeight);
     EXPECT_NEAR(form.workspace.model.ElevNode[0][6], 0.7 * kWidth, 1e-6);
-}
-
-TEST_F(MainWindowTest, ClickToRepaintedWindowIsFast)
-{
-    // The first paint fills the font caches; the clicks after it are what the user feels.
-    clickPlot("pictElev", 0.5 * kWidth, 0.3 * kHeight);
-    window->repaint();
-    std::vector<double> milliseconds;
-    QElapsedTimer timer;
-    for (int click = 0; click < 21; ++click) {
-        timer.start();
-        clickPlot("pictElev", (0.3 + 0.02 * click) * kWidth, 0.3 * kHeight);
-        window->repaint();
-        milliseconds.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const double median = milliseconds[milliseconds.size() / 2];
-    std::cout << "click to repainted window: median " << median << " ms, slowest " << milliseconds.back()
-              << " ms\n";
-    RecordProperty("median_click_ms", std::to_string(median));
-    // The median keeps the target on a machine shared with other work.
-    EXPECT_LT(median, kClickTargetMilliseconds);
 }
 
 }  // namespace

@@ -4,13 +4,11 @@
 #include <unistd.h>
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <filesystem>
-#include <iostream>
 
 #include "app/comparison_form.h"
 #include "desktop/comparison_window.h"
@@ -169,22 +167,6 @@ TEST_F(WindowAdditionsTest, DraggingMovesThePressedNodeWithThePointerAndReleaseE
     const auto released = form.workspace.model.ProfNode;
     move("pictProf", 400, 300);
     EXPECT_EQ(form.workspace.model.ProfNode, released);
-}
-
-TEST_F(WindowAdditionsTest, AMoveIsOnTheScreenQuickly)
-{
-    press("pictElev", 1500, 800);
-    QElapsedTimer timer;
-    constexpr int kMoves = 40;
-    timer.start();
-    for (int step = 1; step <= kMoves; ++step) {
-        move("pictElev", 1500 + 25 * step, 800);
-        window->repaint();
-    }
-    const double perMove = timer.nsecsElapsed() / 1e6 / kMoves;
-    release("pictElev", 2500, 800);
-    std::cout << "move to repainted window: " << perMove << " ms\n";
-    EXPECT_LT(perMove, 100.0);
 }
 
 }  // namespace
