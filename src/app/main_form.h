@@ -205,6 +205,7 @@ private:
         std::string target;
         double x = 0;
         double y = 0;
+        bool moved = false;
     };
     std::optional<Press> m_press;
     void notePress(const std::string& target, double x, double y, int button);

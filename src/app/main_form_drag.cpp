@@ -5,7 +5,8 @@
 // the press again at the pointer's x and the press's own y, so the band, and with it the node,
 // stays the one first picked however the hand wavers up or down, and the curve follows live
 // through the whole recalculation chain. A press without a move is an ordinary click, and the
-// state after a drag is the one a click at its last point would have left.
+// state after a drag is the one a click at its last point would have left, but for the
+// profile's age and elevation read-out, which shows only while the button is down.
 #include <algorithm>
 
 #include "app/main_form.h"
@@ -29,11 +30,14 @@ bool MainForm::mouseMove(const std::string& target, double x, double /*y*/)
         return true;
     const Press press = *m_press;
     handlePress(target, onPicture, press.y, 1);
+    m_press->moved = true;
     return true;
 }
 
 void MainForm::mouseUp()
 {
+    if (m_press && m_press->moved)
+        formClick();
     m_press.reset();
     endEdit();
 }

@@ -76,7 +76,7 @@ std::string ReplaySession::runLine(const ReplayLine& line, std::ostream& out)
     static const std::map<std::string, Handler> handlers{{"start", &ReplaySession::runStart},
         {"dialog", &ReplaySession::runDialog}, {"answer", &ReplaySession::runAnswer},
         {"click", &ReplaySession::runClick},
-        {"drag", &ReplaySession::runMove}, {"hover", &ReplaySession::runMove}, {"menu", &ReplaySession::runMenu},
+        {"drag", &ReplaySession::runMove}, {"release", &ReplaySession::runRelease}, {"hover", &ReplaySession::runMove}, {"menu", &ReplaySession::runMenu},
         {"options", &ReplaySession::runOptions}, {"check", &ReplaySession::runCheck},
         {"text", &ReplaySession::runText}, {"press", &ReplaySession::runPress}, {"help", &ReplaySession::runHelp},
         {"power", &ReplaySession::runPower}, {"fit", &ReplaySession::runFit},
@@ -160,6 +160,15 @@ std::string ReplaySession::runMove(const std::vector<std::string>& words)
         form.mouseHover(words[1], *x, *y);
     else if (!form.mouseMove(words[1], *x, *y))
         m_ignored.push_back("drag " + words[1]);
+    return {};
+}
+
+// The left button let go: the end of a drag.
+std::string ReplaySession::runRelease(const std::vector<std::string>& words)
+{
+    if (words.size() != 1)
+        return "release takes nothing";
+    form.mouseUp();
     return {};
 }
 

@@ -38,6 +38,7 @@ private:
     [[nodiscard]] std::string runAnswer(const std::vector<std::string>& words);
     [[nodiscard]] std::string runClick(const std::vector<std::string>& words);
     [[nodiscard]] std::string runMove(const std::vector<std::string>& words);
+    [[nodiscard]] std::string runRelease(const std::vector<std::string>& words);
     [[nodiscard]] std::string runMenu(const std::vector<std::string>& words);
     [[nodiscard]] std::string runCheck(const std::vector<std::string>& words);
     [[nodiscard]] std::string runText(const std::vector<std::string>& words);

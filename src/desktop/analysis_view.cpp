@@ -1,6 +1,7 @@
 #include "desktop/analysis_view.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "app/analysis_windows.h"
 #include "app/comparison_form.h"
@@ -36,6 +37,14 @@ void AnalysisView::closeEvent(QCloseEvent* event)
         emit formChanged();
     }
     event->accept();
+}
+
+void AnalysisView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void AnalysisView::present()

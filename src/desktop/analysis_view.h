@@ -35,6 +35,8 @@ protected:
     virtual void showState() = 0;
     // Closing the window closes the form's.
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     AnalysisWindow& m_window;

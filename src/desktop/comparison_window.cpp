@@ -1,7 +1,6 @@
 #include "desktop/comparison_window.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <cmath>
 
 #include "app/comparison_form.h"
@@ -85,14 +84,6 @@ void ComparisonWindow::layOut()
         plot->setGeometry(m_mapping.toPixels(plotPlace(name)));
     m_peakChoice->setGeometry(m_mapping.toPixels(kPeakChoicePlace));
     sync();
-}
-
-void ComparisonWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
-        QWidget::keyPressEvent(event);
 }
 
 }  // namespace kelvara

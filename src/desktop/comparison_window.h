@@ -30,8 +30,6 @@ protected:
     // The captions, the repainted plots and the peak choice.
     void showState() override;
     void resizeEvent(QResizeEvent* event) override;
-    // Escape closes the window, as it does a dialog.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layOut();

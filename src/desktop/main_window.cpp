@@ -74,7 +74,7 @@ MainWindow::MainWindow(MainForm& form, QWidget* parent)
 
     connect(m_canvas, &FormCanvas::plotPressed, this, &MainWindow::pressPlot);
     connect(m_canvas, &FormCanvas::plotDragged, this, &MainWindow::dragPlot);
-    connect(m_canvas, &FormCanvas::plotReleased, this, [this] { m_form.mouseUp(); });
+    connect(m_canvas, &FormCanvas::plotReleased, this, [this] { handle([&] { m_form.mouseUp(); }); });
     connect(m_canvas, &FormCanvas::plotHovered, this, &MainWindow::hoverPlot);
     connect(m_canvas, &FormCanvas::plotLeft, this, &MainWindow::leavePlot);
     connect(m_canvas, &FormCanvas::backgroundPressed, this, [this](double x, double y, int button) {

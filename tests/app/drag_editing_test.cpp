@@ -69,6 +69,17 @@ TEST_F(DragEditingTest, EachMoveRedrawsTheCurveAndTheSynthesisLive)
     EXPECT_EQ(dumps[1]["captions"]["lblJustElev"], dumps[0]["captions"]["lblJustElev"]);
 }
 
+TEST_F(DragEditingTest, TheReadOutGoesWhenTheDragEndsAndStaysAfterAClick)
+{
+    const auto dumps = replay("click pictProf 1300 1086\nrelease\ndump\n"
+                              "click pictProf 1300 1086\ndrag pictProf 1600 1086\ndump\nrelease\ndump\n");
+    EXPECT_TRUE(dumps[0]["controls"]["lblJustAge"]["visible"]);
+    EXPECT_TRUE(dumps[1]["controls"]["lblJustAge"]["visible"]);
+    EXPECT_FALSE(dumps[2]["controls"]["lblJustAge"]["visible"]);
+    EXPECT_FALSE(dumps[2]["controls"]["lblJustElev"]["visible"]);
+    EXPECT_EQ(dumps[2]["model"], dumps[1]["model"]);
+}
+
 TEST_F(DragEditingTest, MovesWithoutALeftPressOnThatPictureChangeNothing)
 {
     const auto dumps = replay("dump surfaces\ndrag pictElev 1000 800\n"

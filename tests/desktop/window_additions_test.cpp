@@ -11,6 +11,9 @@
 #include <filesystem>
 
 #include "app/comparison_form.h"
+#include "app/analysis_window.h"
+#include "app/analysis_windows.h"
+#include "desktop/analysis_view.h"
 #include "desktop/comparison_window.h"
 #include "desktop/help_view.h"
 #include "desktop/menu_bar.h"
@@ -102,6 +105,31 @@ TEST_F(WindowAdditionsTest, EscapeClosesTheComparisonAndTheHelpWindow)
     QTest::keyClick(&help, Qt::Key_Escape);
     EXPECT_FALSE(help.isVisible());
     EXPECT_FALSE(form.help.visible());
+}
+
+TEST_F(WindowAdditionsTest, TheProfilesReadOutShowsWhileDraggingAndGoesOnRelease)
+{
+    press("pictProf", 1300, 1086);
+    move("pictProf", 1600, 1086);
+    EXPECT_TRUE(find<QLabel>("lblJustAge").isVisible());
+    release("pictProf", 1600, 1086);
+    EXPECT_FALSE(find<QLabel>("lblJustAge").isVisible());
+    EXPECT_FALSE(find<QLabel>("lblJustElev").isVisible());
+}
+
+TEST_F(WindowAdditionsTest, EscapeClosesEveryAnalysisWindow)
+{
+    for (AnalysisView* view : window->findChildren<AnalysisView*>()) {
+        const std::string name = view->window().name();
+        AnalysisWindow* analysis = form.windows.find(name);
+        ASSERT_NE(analysis, nullptr) << name;
+        analysis->open();
+        window->refresh();
+        ASSERT_TRUE(view->isVisible()) << name;
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(view->isVisible()) << name;
+        EXPECT_FALSE(analysis->visible()) << name;
+    }
 }
 
 TEST_F(WindowAdditionsTest, TheOptionsCheckBoxSwitchesTheRedBars)
