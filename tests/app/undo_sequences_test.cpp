@@ -14,7 +14,7 @@
 namespace kelvara {
 namespace undo_sequences_test {
 
-constexpr int kSequences = 30;
+constexpr int kSequences = 100;
 constexpr int kEventsPerSequence = 8;
 
 // What a dump holds that no state of the document decides: the messages, beeps, file dialogs and
@@ -66,7 +66,9 @@ protected:
 
     // One event of the table, as script lines.
     std::string randomEvent();
-    // The window after `step` and after `back` then `step` again are the same.
+    // The window after `step` and after `back` then `step` again are the same. The pictures are
+// compared once a sequence, at its end, where the whole history has been undone: their dumps are
+// large.
     void expectSameAfter(const char* back, const char* step);
     void runSequence(std::uint64_t seed);
 
@@ -129,7 +131,7 @@ std::string UndoSequences::randomEvent()
 
 void UndoSequences::expectSameAfter(const char* back, const char* step)
 {
-    const auto dumps = run(std::string("dump surfaces\nmenu Edit ") + back + "\nmenu Edit " + step + "\ndump surfaces\n");
+    const auto dumps = run(std::string("dump\nmenu Edit ") + back + "\nmenu Edit " + step + "\ndump\n");
     ASSERT_EQ(dumps.size(), 2u);
     const nlohmann::json difference = nlohmann::json::diff(lasting(dumps[0]), lasting(dumps[1]));
     ASSERT_TRUE(difference.empty()) << back << " then " << step << " changed the window: "
