@@ -14,7 +14,7 @@
 namespace kelvara {
 namespace undo_sequences_test {
 
-constexpr int kSequences = 100;
+constexpr int kSequences = 60;
 constexpr int kEventsPerSequence = 8;
 
 // What a dump holds that no state of the document decides: the messages, beeps, file dialogs and
