@@ -186,19 +186,26 @@ public:
 private:
     // Edit ▸ Undo and Redo over the user's events (see main_form_undo.cpp).
     struct EditStart {
-        Workspace workspace;
+        DocumentState state;
         Scenario scenario;
+        // The box typed into, while the edit is typing: more typing there joins the same step.
+        std::string typingIn;
     };
     std::optional<EditStart> m_edit;
     UndoHistory m_history;
+    // The scenario as last saved or opened.
     Scenario m_savedScenario;
     void beginEdit();
     void endEdit();
     void undo();
     void redo();
-    void restoreWorkspace(Workspace state);
+    [[nodiscard]] DocumentState documentState() const;
+    void restoreDocument(DocumentState state);
     void showEditMenu();
+    // A save: the scenario as it stands is the saved file's, for every state of this document.
     void markSaved();
+    // An opened scenario (or the start-up state) is what later changes are compared with.
+    void markOpened();
 
     // The left press on a workspace.model plot that the pointer's moves continue, with the x applied last.
     struct Press {
@@ -224,6 +231,8 @@ private:
     // Rings the hovered node again once `redrawn` has been drawn from scratch.
     void ringHoveredNode(const std::string& redrawn);
     void eraseRing();
+    // The plots as they stand without the ring, which follows the pointer and not the document.
+    [[nodiscard]] MainPlots plotsWithoutRing() const;
 
     // The Catchment menu's commands on a loaded catchment.
     [[nodiscard]] bool haveCatchment();
@@ -290,6 +299,8 @@ private:
     [[nodiscard]] std::optional<std::string> bandError() const;
 
     void checkBandBox(const std::string& box, bool checked);
+    // Enables the inputs and buttons of a band's check box as it is checked or not.
+    void enableBandInputs(const std::string& box, bool checked);
     void calculateEnvelope();
     void enableEnvelope();
     // Forgets the envelope (and makes every pending request outdated); true when one was shown.

@@ -82,12 +82,17 @@ bool MainForm::setChecked(const std::string& name, bool checked)
     return true;
 }
 
-void MainForm::checkBandBox(const std::string& box, bool checked)
+void MainForm::enableBandInputs(const std::string& box, bool checked)
 {
     static const std::array<const char*, 3> selection{"cmdSelRand", "txtNrandSel", "lblRizsa(26)"};
     static const std::array<const char*, 3> error{"cmdCalcOne", "txtExtrPois", "lblRizsa(25)"};
     for (const char* name : box == "chkRandom" ? selection : error)
         enable(name, checked);
+}
+
+void MainForm::checkBandBox(const std::string& box, bool checked)
+{
+    enableBandInputs(box, checked);
     clearEnvelope();
     enableEnvelope();
     if (checked)
@@ -102,10 +107,16 @@ bool MainForm::setText(const std::string& name, const std::string& text)
     if (found == controls.end() || found->second.kind != ControlKind::TextBox || !found->second.enabled
         || !found->second.visible)
         return false;
+    // Typing into a box is one undo step until another event starts.
+    if (!m_edit || m_edit->typingIn != name) {
+        beginEdit();
+        m_edit->typingIn = name;
+    }
     if (found->second.text != text && (name == "txtNrandSel" || name == "txtExtrPois"))
         clearEnvelope();
     found->second.text = text;
     followTrackCountText(*this, name);
+    showEditMenu();
     return true;
 }
 

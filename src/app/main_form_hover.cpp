@@ -17,6 +17,11 @@ bool isModelPlot(const std::string& target)
     return target == "pictElev" || target == "pictProf";
 }
 
+Surface& modelPlot(PlotSurfaces& surfaces, const std::string& target)
+{
+    return target == "pictElev" ? surfaces.pictElev : surfaces.pictProf;
+}
+
 }  // namespace
 
 std::optional<int> MainForm::mouseHover(const std::string& target, double /*x*/, double y)
@@ -75,8 +80,16 @@ void MainForm::ringHoveredNode(const std::string& redrawn)
 void MainForm::eraseRing()
 {
     if (m_hover && m_ring)
-        (m_hover->target == "pictElev" ? plots.surfaces.pictElev : plots.surfaces.pictProf).eraseLastCircle(*m_ring);
+        modelPlot(plots.surfaces, m_hover->target).eraseLastCircle(*m_ring);
     m_ring.reset();
+}
+
+MainPlots MainForm::plotsWithoutRing() const
+{
+    MainPlots copy = plots;
+    if (m_hover && m_ring)
+        modelPlot(copy.surfaces, m_hover->target).eraseLastCircle(*m_ring);
+    return copy;
 }
 
 }  // namespace kelvara

@@ -182,12 +182,11 @@ void MainForm::applySampleLoad(SampleLoad load, const std::string& path, const s
     for (const Message& notice : load.notices)
         host.showMessage(notice);
     load.notices.clear();
-    const bool hadEnvelope = workspace.envelope() != nullptr;
     static_cast<void>(workspace.replaceSample(std::move(load), path, kind));
-    if (hadEnvelope) {
-        showEnvelopeCaptions();
-        recalculateFrom(ChainStep::Histogram);
-    }
+    // The working set follows the new grain count (and an envelope goes): the bars, their
+    // captions and the histogram are drawn again.
+    if (workspace.model.synthesized)
+        recalculateFrom(ChainStep::Bars);
     setCaption("lblDATfile", displayText(path));
     setCaption("lblDATn", std::to_string(workspace.sample.Ngrain));
 }

@@ -37,7 +37,7 @@ void MainForm::openScenarioItem()
     const std::string path = host.openFile({kScenarioFilter, 2, scenarioFolder()});
     if (!path.empty() && !openScenario(*this, path)) {
         rememberFile("scenario", path);
-        markSaved();
+        markOpened();
     }
 }
 
@@ -66,7 +66,7 @@ void MainForm::openRecentFile(const std::string& path)
             return;
         opened = !openScenario(*this, path);
         if (opened)
-            markSaved();
+            markOpened();
     }
     else if (kind == "elevation")
         opened = openElevationFile(path);

@@ -36,7 +36,7 @@ void MainForm::startUp(const std::string& appPath, const std::string& dataFile)
     showMeasuredStatistics();
     loadRecentFiles();
     // The start-up state is what a new scenario is compared with.
-    markSaved();
+    markOpened();
 }
 
 void MainForm::formLoad()

@@ -2,7 +2,7 @@
 
 namespace kelvara {
 
-void UndoHistory::record(Workspace before)
+void UndoHistory::record(DocumentState before)
 {
     m_undo.push_back(std::move(before));
     if (m_undo.size() > kDepth)
@@ -10,21 +10,29 @@ void UndoHistory::record(Workspace before)
     m_redo.clear();
 }
 
-std::optional<Workspace> UndoHistory::undo(Workspace current)
+std::optional<DocumentState> UndoHistory::undo(DocumentState current)
 {
     return step(m_undo, m_redo, std::move(current));
 }
 
-std::optional<Workspace> UndoHistory::redo(Workspace current)
+std::optional<DocumentState> UndoHistory::redo(DocumentState current)
 {
     return step(m_redo, m_undo, std::move(current));
 }
 
-std::optional<Workspace> UndoHistory::step(std::deque<Workspace>& from, std::deque<Workspace>& to, Workspace current)
+void UndoHistory::changeEach(const std::function<void(DocumentState&)>& change)
+{
+    for (std::deque<DocumentState>* states : {&m_undo, &m_redo})
+        for (DocumentState& state : *states)
+            change(state);
+}
+
+std::optional<DocumentState> UndoHistory::step(std::deque<DocumentState>& from, std::deque<DocumentState>& to,
+                                               DocumentState current)
 {
     if (from.empty())
         return std::nullopt;
-    Workspace target = std::move(from.back());
+    DocumentState target = std::move(from.back());
     from.pop_back();
     to.push_back(std::move(current));
     return target;

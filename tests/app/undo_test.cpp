@@ -11,9 +11,9 @@ namespace {
 TEST(UndoHistoryTest, GoesBackAndForthAndForgetsTheRedoneOnANewChange)
 {
     const auto state = [](const char* young) {
-        Workspace workspace;
-        workspace.axes.young = young;
-        return workspace;
+        DocumentState document;
+        document.workspace.axes.young = young;
+        return document;
     };
     UndoHistory history;
     EXPECT_FALSE(history.undo(state("now")));
@@ -22,13 +22,13 @@ TEST(UndoHistoryTest, GoesBackAndForthAndForgetsTheRedoneOnANewChange)
     // Current "3": undo gives 2, then 1; redo gives 2, then 3.
     auto back = history.undo(state("3"));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->axes.young, "2");
+    EXPECT_EQ(back->workspace.axes.young, "2");
     back = history.undo(*back);
-    EXPECT_EQ(back->axes.young, "1");
+    EXPECT_EQ(back->workspace.axes.young, "1");
     EXPECT_FALSE(history.canUndo());
     auto forth = history.redo(*back);
-    EXPECT_EQ(forth->axes.young, "2");
-    EXPECT_EQ(history.redo(*forth)->axes.young, "3");
+    EXPECT_EQ(forth->workspace.axes.young, "2");
+    EXPECT_EQ(history.redo(*forth)->workspace.axes.young, "3");
     EXPECT_FALSE(history.canRedo());
 
     ASSERT_TRUE(history.undo(state("3")));
@@ -39,7 +39,7 @@ TEST(UndoHistoryTest, GoesBackAndForthAndForgetsTheRedoneOnANewChange)
     for (std::size_t step = 0; step < UndoHistory::kDepth + 10; ++step)
         history.record(state("old"));
     std::size_t steps = 0;
-    for (std::optional<Workspace> current = state("now"); history.canUndo(); ++steps)
+    for (std::optional<DocumentState> current = state("now"); history.canUndo(); ++steps)
         current = history.undo(*current);
     EXPECT_EQ(steps, UndoHistory::kDepth);
 }
@@ -93,6 +93,60 @@ TEST_F(UndoTest, UndoesLoadsAndOptionsButNotWhatFailedOrChangedNothing)
     EXPECT_EQ(dumps[4]["captions"]["lblFTyoung"], "100");
     EXPECT_EQ(dumps[4]["captions"]["lblFTold"], "200");
     EXPECT_EQ(dumps[4]["model"]["SyntAge"], dumps[0]["model"]["SyntAge"]);
+}
+
+// Redo shows what the step left and Undo what was there before, to the last caption: an import
+// after a synthesis sets the working set to the new grain count (the "Synthetic:" column and its
+// bar scale with it), and a drawn selection comes back drawn, not synthesized again.
+TEST_F(UndoTest, UndoAndRedoPutBackTheWorkingSetAsTheStepLeftIt)
+{
+    auto dumps = replay("start\n"
+                        "dialog \"" KELVARA_FIXTURES "/data/two-age-groups.csv\"\nmenu File Import \"Import Age Table (CSV)\"\n"
+                        "click pictElev 1500 700\ndump\n"
+                        "dialog \"" KELVARA_FIXTURES "/data/single.gra\"\nmenu File Import \"Import CL Age File\"\ndump\n"
+                        "menu Edit Undo\ndump\nmenu Edit Redo\ndump\n");
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0]["model"]["Nsel"], 24);
+    EXPECT_EQ(dumps[1]["model"]["Nsel"], 4);
+    EXPECT_EQ(dumps[1]["captions"]["lblSynN"], "4");
+    for (const char* caption : {"lblSynN", "lblSynMean", "lblSynSD", "lblBARside"}) {
+        EXPECT_EQ(dumps[2]["captions"][caption], dumps[0]["captions"][caption]) << caption;
+        EXPECT_EQ(dumps[3]["captions"][caption], dumps[1]["captions"][caption]) << caption;
+    }
+    EXPECT_EQ(dumps[3]["model"]["SelAge"], dumps[1]["model"]["SelAge"]);
+
+    dumps = replay("start\npress cmdAddNoise\nclick pictElev 1500 700\ncheck chkRandom 1\ntext txtNrandSel 30\n"
+                   "press cmdSelRand\ndump\nclick pictProf 1200 1000\nmenu Edit Undo\ndump\n");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[1]["model"]["Nsel"], 30);
+    EXPECT_EQ(dumps[1]["model"]["SelAge"], dumps[0]["model"]["SelAge"]);
+    EXPECT_EQ(dumps[1]["captions"]["lblSynMean"], dumps[0]["captions"]["lblSynMean"]);
+}
+
+// Opening a scenario is one step, and undoing it puts back all that the scenario replaced: the
+// boxes it sets, and the saved state the title bar compares with.
+TEST_F(UndoTest, UndoingAnOpenedScenarioPutsBackEverythingItHolds)
+{
+    const auto dumps = replay("start\npress cmdAddNoise\nclick pictElev 1500 700\ncheck chkRandom 1\n"
+                              "text txtNrandSel 10\ndump\n"
+                              "dialog \"" KELVARA_FIXTURES "/scenario/two-groups.json\"\nmenu File \"Open Scenario\"\ndump\n"
+                              "menu Edit Undo\ndump\nmenu Edit Redo\ndump\n");
+    ASSERT_EQ(dumps.size(), 4u);
+    const auto box = [](const nlohmann::json& dump, const char* name) { return dump["controls"][name]["text"]; };
+    EXPECT_EQ(box(dumps[1], "txtNrandSel"), "40");
+    EXPECT_EQ(box(dumps[1], "txtExtrPois"), "8");
+    EXPECT_FALSE(dumps[1]["unsaved_changes"]);
+    for (const char* name : {"txtNrandSel", "txtExtrPois", "txtEnvRuns"}) {
+        EXPECT_EQ(box(dumps[2], name), box(dumps[0], name)) << name;
+        EXPECT_EQ(box(dumps[3], name), box(dumps[1], name)) << name;
+    }
+    EXPECT_EQ(nodes(dumps[2]), nodes(dumps[0]));
+    EXPECT_EQ(dumps[2]["captions"]["lblDATfile"], dumps[0]["captions"]["lblDATfile"]);
+    EXPECT_EQ(dumps[2]["unsaved_changes"], dumps[0]["unsaved_changes"]);
+    EXPECT_TRUE(enabled(dumps[2], "Redo"));
+    EXPECT_EQ(nodes(dumps[3]), nodes(dumps[1]));
+    EXPECT_FALSE(dumps[3]["unsaved_changes"]);
+    EXPECT_FALSE(enabled(dumps[3], "Redo"));
 }
 
 TEST_F(UndoTest, TheTitleBarMarksChangesSinceTheLastSave)
