@@ -16,6 +16,7 @@
 #include "cli/sample_input.h"
 #include "cli/synth_arguments.h"
 #include "model/nodes.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara::cli {
 namespace {
@@ -187,7 +188,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
     if (!input)
         return kExitFailure;
-    const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, path, "a fit needs");
+    const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, displayText(path), "a fit needs");
     const auto fit = data ? fitProfile(data.value(), request) : data.error();
     if (!fit)
         return fail(fit.error().reason, err);

@@ -10,6 +10,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/sample_input.h"
+#include "platform/utf8_text.h"
 
 namespace kelvara::cli {
 namespace {
@@ -79,7 +80,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
     if (!input)
         return kExitFailure;
-    const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, path);
+    const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, displayText(path));
     const auto fitted = data ? fitSamplePeaks(data.value(), std::get<PeakChoice>(choice)) : data.error();
     if (!fitted) {
         err << "kelvara-cli peaks: " << fitted.error().reason << "\n";

@@ -29,7 +29,7 @@ int runReplay(const std::vector<std::string>& args, std::ostream& out, std::ostr
     ReplaySession session(std::filesystem::path(script).parent_path().string());
     const std::string problem = session.run(lines.value(), out);
     if (!problem.empty()) {
-        err << script << ": " << problem << "\n";
+        err << LoadError{script, 0, problem}.describe() << "\n";
         return kExitUsage;
     }
     return kExitOk;

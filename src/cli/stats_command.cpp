@@ -22,7 +22,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return usageError("stats", *reason, err);
 
     auto input = readSampleInput(path, std::get<SampleKind>(kind).name, options.value("settings"), err);
-    if (!input)
+    // Statistics of a sample without a single-grain age would all be undefined: refused, as the
+    // commands that draw from the ages refuse it.
+    if (!input || !datedAges(*input, err))
         return kExitFailure;
     MeasuredData& sample = input->sample;
     const MeasuredStatistics statistics = CALCnumbersDAT(sample, input->settings, AgeConstants{});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/grain_records.h"
+#include "platform/age_limits.h"
 #include "platform/numbers.h"
 #include "platform/text_file.h"
 
@@ -182,6 +183,16 @@ Result<double> positiveNumber(const Row& row, std::size_t column, const char* wh
     return *number;
 }
 
+// An age above 0 and at most kMostAgeMa, as every age of the program is.
+Result<double> ageOf(const Row& row, std::size_t column, const std::string& path)
+{
+    auto age = positiveNumber(row, column, "age", path);
+    if (age && age.value() > kMostAgeMa)
+        return errorAt(path, row.line, "the age must be above 0 and at most " + plainText(kMostAgeMa) + " Ma, not "
+                                           + row.fields[column]);
+    return age;
+}
+
 }  // namespace
 
 Result<SampleLoad> OpenAgeTableFile(const std::string& path)
@@ -211,7 +222,7 @@ Result<SampleLoad> OpenAgeTableFile(const std::string& path)
                                                + std::to_string(width));
         if (sample.Ngrain == kMaxGrains)
             return errorAt(path, row.line, "more than " + std::to_string(kMaxGrains) + " grains");
-        const auto age = positiveNumber(row, columns.value().age, "age", path);
+        const auto age = ageOf(row, columns.value().age, path);
         if (!age)
             return age.error();
         const auto error = positiveNumber(row, columns.value().error, "error", path);

@@ -30,27 +30,32 @@ Result<bool> readCalibration(FieldReader& reader, SampleLoad& load)
     auto rhoD = dosimeter.value().number(0, "RhoD");
     if (!rhoD)
         return rhoD.error();
-    auto zeta = calibration.value().number(0, "the zeta");
+    // RhoD to 10^5 per cm². Its sign is dropped, as it always was in these files, but the ages
+    // scale with it.
+    const double rhoDInUnits = std::fabs(rhoD.value()) / 100000;
+    if (!(rhoDInUnits > 0))
+        return dosimeter.value().error("RhoD must be above 0, not " + dosimeter.value().quoted(0));
+    auto zeta = calibration.value().positiveNumber(0, "the zeta");
     if (!zeta)
         return zeta.error();
     auto zetaSD = calibration.value().number(1, "the zeta's standard deviation");
     if (!zetaSD)
         return zetaSD.error();
-    auto area = calibration.value().number(2, "the square area");
+    auto area = calibration.value().positiveNumber(2, "the square area");
     if (!area)
         return area.error();
-    // RhoD to 10^5 per cm², the area from cm² to square micrometres.
-    sample.DATrhoD = std::fabs(rhoD.value()) / 100000;
+    sample.DATrhoD = rhoDInUnits;
     sample.DATrhoDRelative = rhoDRelative(dosimeter.value()[1]);
     sample.DATzeta = zeta.value();
     sample.DATzetaSD = static_cast<float>(zetaSD.value());
-    sample.DATsqArea = area.value() * 1e8;
+    sample.DATsqArea = area.value() * 1e8;  // from cm² to square micrometres
     load.settingsChange.GlassU4 = dosimeter.value()[2];
     return true;
 }
 
 Result<bool> readGrains(FieldReader& reader, MeasuredData& sample)
 {
+    const LoadError firstGrain = reader.errorHere("");
     int grain = 0;
     while (!reader.atEnd()) {
         if (grain == kMaxGrains)
@@ -65,7 +70,7 @@ Result<bool> readGrains(FieldReader& reader, MeasuredData& sample)
     if (grain == 0)
         return reader.errorHere("no grain records");
     sample.Ngrain = grain;
-    return true;
+    return requireInducedTracks(sample, firstGrain);
 }
 
 }  // namespace

@@ -41,19 +41,24 @@ Result<bool> storeRhoD(const Record& record, std::size_t index, MeasuredData& sa
 // Grain records 1..Ngrain of `count` fields: Ns, Ni, squares, then (count 12) columns 4 to 12.
 Result<bool> readGrains(FieldReader& reader, std::size_t count, MeasuredData& sample)
 {
+    const LoadError firstGrain = reader.errorHere("");
     for (int grain = 1; grain <= sample.Ngrain; ++grain) {
         auto record = readRecord(reader, count, "grain " + std::to_string(grain));
         if (!record)
             return record.error();
         if (auto stored = storeGrainCounts(record.value(), 0, grain, sample); !stored)
             return stored;
+        // The densities divide by the counted area.
+        if (auto squares = record.value().positiveNumber(2, "the number of squares"); !squares)
+            return squares.error();
         if (count > 3)
             storeExtraColumns(record.value(), 3, grain, sample);
     }
-    return true;
+    return requireInducedTracks(sample, firstGrain);
 }
 
-Result<bool> readVersion33(FieldReader reader, MeasuredData& sample)
+// The layouts give back their calibration record, whose first field is the file's zeta.
+Result<Record> readVersion33(FieldReader reader, MeasuredData& sample)
 {
     auto first = readRecord(reader, 12, "record 1");
     if (!first)
@@ -76,16 +81,18 @@ Result<bool> readVersion33(FieldReader reader, MeasuredData& sample)
     sample.DAThdr7 = h[6];
     sample.DAThdr8 = h[7];
     if (auto stored = storeCalibration(calibration.value(), 0, sample); !stored)
-        return stored;
+        return stored.error();
     if (auto stored = storeRhoD(calibration.value(), 3, sample); !stored)
-        return stored;
+        return stored.error();
     sample.DATglass = calibration.value()[4];
     sample.DATmineral = calibration.value()[5];
-    return readGrains(reader, 12, sample);
+    if (auto read = readGrains(reader, 12, sample); !read)
+        return read.error();
+    return calibration;
 }
 
 // The older layout, after its first record (grain count and two header fields) was read.
-Result<bool> readOlderLayout(FieldReader& reader, const Record& first, MeasuredData& sample)
+Result<Record> readOlderLayout(FieldReader& reader, const Record& first, MeasuredData& sample)
 {
     sample.DAThdr1 = first[1];
     sample.DAThdr2 = first[2];
@@ -102,12 +109,14 @@ Result<bool> readOlderLayout(FieldReader& reader, const Record& first, MeasuredD
     sample.DAThdr4 = header.value()[1];
     sample.DATirr = header.value()[2];
     if (auto stored = storeCalibration(calibration.value(), 0, sample); !stored)
-        return stored;
+        return stored.error();
     if (auto stored = storeRhoD(dosimeter.value(), 0, sample); !stored)
-        return stored;
+        return stored.error();
     sample.DATglass = dosimeter.value()[1];
     sample.DATmineral = dosimeter.value()[2];
-    return readGrains(reader, 3, sample);
+    if (auto read = readGrains(reader, 3, sample); !read)
+        return read.error();
+    return calibration;
 }
 
 Message zetaNotice(const MeasuredData& sample)
@@ -185,6 +194,11 @@ Result<SampleLoad> OpenDATAfile(const std::string& path, const Settings& setting
         sample.DATfluence = sample.DATzeta;
     deriveSampleCodes(load);
     chooseZeta(load, settings);
+    // The file's zeta (an activation sample's fluence) dates the grains unless the settings'
+    // replaced it: it must then be above 0.
+    if (!sample.DATzetaFromSettings)
+        if (auto zeta = read.value().positiveNumber(0, "the zeta"); !zeta)
+            return zeta.error();
     checkIrradiation(load, settings);
     return load;
 }

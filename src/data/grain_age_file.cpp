@@ -37,11 +37,12 @@ Result<bool> readGrains(FieldReader& reader, std::size_t count, MeasuredData& sa
     return true;
 }
 
-// Record 2 from field `type` on: sample type, zeta, ignored, zeta deviation, mineral.
+// Record 2 from field `type` on: sample type, zeta, ignored, zeta deviation, mineral. The zeta
+// dates the grains of a single sample, so it must then be above 0.
 Result<bool> storeSampleType(const Record& record, MeasuredData& sample, bool& composite)
 {
     composite = sameValue(record[0], Value::text("Composite"));
-    auto zeta = record.number(1, "the zeta");
+    auto zeta = composite ? record.number(1, "the zeta") : record.positiveNumber(1, "the zeta");
     if (!zeta)
         return zeta.error();
     auto zetaSD = record.number(3, "the zeta's standard deviation");
@@ -64,7 +65,8 @@ std::optional<double> rhoDRelativeOf(const Value& nd)
 }
 
 // Records 3 and 4: irradiation, RhoD, glass and square area of a single sample; values of no use
-// for a composite one.
+// for a composite one. The ages scale with RhoD and the densities with the area: both must be
+// above 0.
 Result<bool> readDosimeter(FieldReader& reader, bool composite, MeasuredData& sample)
 {
     auto third = readRecord(reader, 5, "record 3");
@@ -75,10 +77,10 @@ Result<bool> readDosimeter(FieldReader& reader, bool composite, MeasuredData& sa
         return fourth.error();
     if (composite)
         return true;
-    auto rhoD = third.value().number(3, "RhoD");
+    auto rhoD = third.value().positiveNumber(3, "RhoD");
     if (!rhoD)
         return rhoD.error();
-    auto area = fourth.value().number(1, "the square area");
+    auto area = fourth.value().positiveNumber(1, "the square area");
     if (!area)
         return area.error();
     sample.DATirr = third.value()[1];

@@ -39,6 +39,14 @@ Result<bool> storeGrainCounts(const Record& record, std::size_t first, int grain
     return true;
 }
 
+Result<bool> requireInducedTracks(const MeasuredData& sample, const LoadError& firstGrain)
+{
+    for (int grain = 1; grain <= sample.Ngrain; ++grain)
+        if (sample.DATni[grain] > 0)
+            return true;
+    return LoadError{firstGrain.file, firstGrain.line, "no grain has induced tracks (Ni above 0), so none has an age"};
+}
+
 void finishSample(MeasuredData& sample, const std::string& path, int kind)
 {
     sample.NgrainUsed = sample.Ngrain;

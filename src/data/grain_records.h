@@ -24,6 +24,10 @@ inline constexpr double kMaxGrainCount = 1e9;
 // its record; each must be a number from 0 to kMaxGrainCount. Ns = 0 is stored as kZeroTrackNs.
 [[nodiscard]] Result<bool> storeGrainCounts(const Record& record, std::size_t first, int grain, MeasuredData& sample);
 
+// Refuses a sample of counted grains none of which has induced tracks (Ni above 0): no grain
+// would have an age. The error is reported at firstGrain, where the grain records begin.
+[[nodiscard]] Result<bool> requireInducedTracks(const MeasuredData& sample, const LoadError& firstGrain);
+
 // What every reader sets once the grains are read: all of them enter the statistics, the
 // sample is named by its file, and its kind is `kind`.
 void finishSample(MeasuredData& sample, const std::string& path, int kind);

@@ -20,10 +20,9 @@ Message saveErrorMessage(const std::string& path)
 
 Message withReason(Message message, const LoadError& reason)
 {
-    // Paragraphs of the program's messages are parted by two carriage returns. A reason may quote
-    // a field of a file in another encoding; a message is shown text, so it is made UTF-8.
+    // Paragraphs of the program's messages are parted by two carriage returns.
     message.text += "\r\r";
-    message.text += displayText(reason.describe());
+    message.text += reason.describe();
     return message;
 }
 

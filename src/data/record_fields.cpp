@@ -26,12 +26,16 @@ Result<double> Record::numberWithin(std::size_t index, const std::string& what, 
     return value;
 }
 
+std::string Record::quoted(std::size_t index) const
+{
+    return fields.at(index).isEmpty() ? std::string("empty") : fields.at(index).toText();
+}
+
 Result<double> Record::positiveNumber(std::size_t index, const std::string& what) const
 {
     auto value = number(index, what);
     if (value && !(value.value() > 0))
-        return error(what + " must be above 0, not "
-            + (fields.at(index).isEmpty() ? std::string("empty") : fields.at(index).toText()));
+        return error(what + " must be above 0, not " + quoted(index));
     return value;
 }
 

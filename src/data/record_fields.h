@@ -25,6 +25,8 @@ struct Record {
     [[nodiscard]] Result<double> positiveNumber(std::size_t index, const std::string& what) const;
     // An error about this record.
     [[nodiscard]] LoadError error(const std::string& reason) const;
+    // The field as a reason quotes it: its text, or "empty".
+    [[nodiscard]] std::string quoted(std::size_t index) const;
 };
 
 // The next `count` fields as the record `name` (for example "record 3" or "grain 12").

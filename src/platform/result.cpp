@@ -7,8 +7,8 @@ namespace kelvara {
 std::string LoadError::describe() const
 {
     if (line > 0)
-        return displayText(file) + ":" + std::to_string(line) + ": " + reason;
-    return displayText(file) + ": " + reason;
+        return displayText(file) + ":" + std::to_string(line) + ": " + displayText(reason);
+    return displayText(file) + ": " + displayText(reason);
 }
 
 }  // namespace kelvara

@@ -12,7 +12,8 @@ struct LoadError {
     int line = 0;
     std::string reason;
 
-    // "file:line: reason", or "file: reason" without a line; the file name as displayText shows it.
+    // "file:line: reason", or "file: reason" without a line, as text to show: the file name and the
+    // reason (which may quote a field of the file) each as displayText shows them.
     [[nodiscard]] std::string describe() const;
 };
 

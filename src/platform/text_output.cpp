@@ -111,6 +111,11 @@ std::optional<LoadError> writeTextFile(const std::string& path, const std::strin
         return LoadError{path, 0, "is a folder"};
     if (replacing && !S_ISREG(existing.st_mode))
         return LoadError{path, 0, "is not a regular file"};
+    // A file its owner may not write is kept from changes on purpose. The rename below would replace
+    // it all the same (it needs only the folder's permission), and the superuser may write anything:
+    // the mode bits decide.
+    if (replacing && (existing.st_mode & S_IWUSR) == 0)
+        return LoadError{path, 0, "the file is read-only"};
 
     const auto temporary = createTemporary(*target, kNewFileMode);
     if (!temporary)

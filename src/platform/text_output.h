@@ -12,7 +12,8 @@ namespace kelvara {
 // the file's name; a failed save removes that temporary file and touches nothing else, so an
 // earlier file stays exactly as it was.
 // - A symbolic link is followed: its target is saved and the link stays.
-// - A target that exists but is not a regular file (a folder, a FIFO, a device) is refused.
+// - A target that exists but is not a regular file (a folder, a FIFO, a device) is refused, and so
+//   is a file without its owner's write permission, whoever saves.
 // - A replaced file keeps its permissions; a new one gets the usual ones (0666 less the umask).
 // Gives the reason when the file could not be written.
 [[nodiscard]] std::optional<LoadError> writeTextFile(const std::string& path, const std::string& text);

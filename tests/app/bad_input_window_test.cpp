@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fifo_input.h"
 #include "replay_fixture.h"
 
 namespace kelvara {
@@ -24,6 +25,8 @@ struct FileKind {
     std::string header;  // the text before the first record of data
     std::string key;  // the first two numbers of the first record, "a,b"
     std::function<std::string(int)> withRecords;  // a valid file of that many records
+    // Files of this kind that read but describe no sample the program can date: each is refused.
+    std::vector<std::pair<std::string, std::string>> undatable = {};
 };
 
 std::string repeated(int count, const std::string& line)
@@ -38,29 +41,45 @@ const std::string kDataHeader = "2,\"S\",\"test\"\n\"Tester\",\"2024\",207\n125,
 const std::string kGrainAgeHeader = "2,\"G\",\"grains\",\"2024\",\"Tester\"\n\"Single\",120,\"\",3,\"Zircon\"\n"
                                     "\"\",207,\"\",4.85,\"CN_1\"\n\"\",76.56,\"\",4850\n,,,,,,,,\n";
 const std::string kBinomfitHeader = "Title\n;comment\n485000,2,40\n120,3,1e-6\n";
+const std::string kAgeTableHeader = "grain,1s,age\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
 
 std::vector<FileKind> fileKinds()
 {
     return {
         {"data", "menu File \"Load CL Data File\"", "CORDLEAF", kDataHeader + "40,30,20\n20,25,18\n", kDataHeader,
             "40,30",
-            [](int n) { return std::to_string(n) + kDataHeader.substr(1) + repeated(n, "10,10,10\n"); }},
+            [](int n) { return std::to_string(n) + kDataHeader.substr(1) + repeated(n, "10,10,10\n"); },
+            {{"no induced tracks", kDataHeader + "40,0,20\n20,0,18\n"}, {"0 squares", kDataHeader + "40,30,0\n20,25,18\n"}}},
         {"grain_age", "menu File Import \"Import CL Age File\"", "Kelvara",
             kGrainAgeHeader + "\"G1\",40,30,20,26.1,19.6,60,12,100\n\"G2\",20,25,18,14.5,18.1,25,5,80\n",
             kGrainAgeHeader, "40,30",
             [](int n) {
                 return std::to_string(n) + kGrainAgeHeader.substr(1) + repeated(n, "\"G\",10,10,10,1,1,1,1,1\n");
-            }},
+            },
+            {{"RhoD 0", replaced(kGrainAgeHeader, "4.85", "0") + "\"G1\",40,30,20,26.1,19.6,60,12,100\n"},
+                {"a negative zeta", replaced(kGrainAgeHeader, "120", "-120") + "\"G1\",40,30,20,26.1,19.6,60,12,100\n"}}},
         {"binomfit", "menu File Import \"Import Binomfit Data File\"", "Kelvara",
             kBinomfitHeader + "40,30,20\n20,25,18\n", kBinomfitHeader, "40,30",
-            [](int n) { return kBinomfitHeader + repeated(n, "10,10,10\n"); }},
+            [](int n) { return kBinomfitHeader + repeated(n, "10,10,10\n"); },
+            {{"RhoD 0", replaced(kBinomfitHeader, "485000", "0") + "40,30,20\n"},
+                {"a square area of 0", replaced(kBinomfitHeader, "1e-6", "0") + "40,30,20\n"},
+                {"all counts 0", kBinomfitHeader + "0,0,20\n0,0,18\n"}}},
+        // The age is the second number of a record, so that the table's huge number is an age.
+        {"age_table", "menu File Import \"Import Age Table (CSV)\"", "Kelvara",
+            kAgeTableHeader + "G1,3.1,40.5\nG2,1.5,12\n", kAgeTableHeader, "3.1,40.5",
+            [](int n) { return kAgeTableHeader + repeated(n, "G,1,10\n"); }},
         {"elevation", "menu File \"Load Elevation File\"", "Kelvara", "400,1.5\n600,4.2\n", "", "400,1.5",
             [](int n) { return repeated(n, "500,1\n"); }},
     };
 }
 
 enum class Outcome { Fails, LoadsLikeThePlainFile, Loads };
-enum class Special { None, Folder, DanglingLink };
+enum class Special { None, Folder, DanglingLink, Fifo };
 
 struct BadInput {
     std::string kind;
@@ -73,11 +92,6 @@ struct BadInput {
 void PrintTo(const BadInput& bad, std::ostream* os)
 {
     *os << bad.kind << ": " << bad.row;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    return text.replace(text.find(from), from.size(), to);
 }
 
 std::string withLineEnds(const std::string& text, const std::string& end)
@@ -99,7 +113,8 @@ std::vector<BadInput> badInputs()
             {kind.name, "truncated record", kind.valid.substr(0, kind.valid.rfind(',')) + "\n", Outcome::Fails},
             {kind.name, "non-numeric field", secondNumber("abc"), Outcome::Fails},
             {kind.name, "a count of -5", secondNumber("-5"), Outcome::Fails},
-            // A frequency of 1e308 is a finite weight; the counts of the sample files are bounded.
+            // A frequency of 1e308 is a finite weight; the counts of the sample files and the ages
+            // of an age table are bounded.
             {kind.name, "a huge number", secondNumber("1e308"),
                 kind.name == "elevation" ? Outcome::Loads : Outcome::Fails},
             {kind.name, "NaN text", secondNumber("NaN"), Outcome::Fails},
@@ -110,7 +125,10 @@ std::vector<BadInput> badInputs()
             {kind.name, "byte-order mark", "\xEF\xBB\xBF" + kind.valid, Outcome::LoadsLikeThePlainFile},
             {kind.name, "a directory", "", Outcome::Fails, Special::Folder},
             {kind.name, "a dangling symbolic link", "", Outcome::Fails, Special::DanglingLink},
+            {kind.name, "a FIFO", "", Outcome::Fails, Special::Fifo},
         };
+        for (const auto& [row, content] : kind.undatable)
+            table.push_back({kind.name, row, content, Outcome::Fails});
         const int largest = kind.name == "elevation" ? 1000 : 300;
         table.push_back({kind.name, "largest size", kind.withRecords(largest), Outcome::Loads});
         table.push_back({kind.name, "one record too many", kind.withRecords(largest + 1), Outcome::Fails});
@@ -139,6 +157,8 @@ protected:
             std::filesystem::create_directory(path);
         else if (bad.special == Special::DanglingLink)
             std::filesystem::create_symlink(m_home / "nowhere", path);
+        else if (bad.special == Special::Fifo)
+            test_support::makeFifo(path);
         else
             std::ofstream(path, std::ios::binary) << bad.content;
         return path.string();
@@ -164,7 +184,7 @@ TEST_P(BadInputWindowTest, ShowsItsMessageOrLoadsAndNeverChangesStateOnFailure)
 {
     const BadInput& bad = GetParam();
     const std::string path = place(bad.kind + "-input", bad);
-    const auto dumps = load(path);
+    const auto dumps = test_support::loadWithoutWaiting(path, [this, &path] { return load(path); });
     ASSERT_EQ(dumps.size(), 2u);
     const nlohmann::json& after = dumps[1];
     const std::string loadError = "Error occurred while trying to load file: " + path + " , please retry or check the file.";

@@ -2,6 +2,7 @@
 // the save-error message and leaves no partial file.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,34 @@ TEST_F(ExportTest, TheCombinedFigureTakesItsFormatFromTheChosenName)
                                + "\"\nmenu File Export \"Main Plots as One Figure\"\ndump\n");
     ASSERT_EQ(failed[0]["messages"].size(), 1u);
     EXPECT_EQ(failed[0]["messages"][0]["text"], saveError(gone));
+}
+
+// A file without its owner's write permission is kept from changes, by its mode bits, even for the
+// superuser the tests run as: every save to it shows the save-error message and leaves it as it was.
+TEST_F(ExportTest, EverySaveRefusesAReadOnlyFileAndKeepsIt)
+{
+    const auto target = folder("read-only");
+    struct Save {
+        const char* file;
+        std::string menu;
+    };
+    for (const Save& save : {Save{"main.png", "File Export \"Main Plots as One Figure\""},
+                             Save{"main.pdf", "File Export \"Main Plots as One Figure\""},
+                             Save{"elevation.pdf", "File Export \"Plots as PDF\""},
+                             Save{"grains.csv", "File Export \"Working Set as CSV\""},
+                             Save{"scenario.json", "File \"Save Scenario\""}}) {
+        const auto kept = target / save.file;
+        std::ofstream(kept) << "earlier";
+        std::filesystem::permissions(kept, static_cast<std::filesystem::perms>(0444));
+        const std::string chosen = save.menu.find("Plots as PDF") != std::string::npos ? target.string() : kept.string();
+        const auto dumps
+            = replay(std::string(kAfterSynthesis) + "dialog \"" + chosen + "\"\nmenu " + save.menu + "\ndump\n");
+        ASSERT_EQ(dumps[0]["messages"].size(), 1u) << save.file;
+        EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(kept)) << save.file;
+        EXPECT_EQ(contentOf(kept), "earlier") << save.file;
+        std::filesystem::remove_all(target);
+        folder("read-only");
+    }
 }
 
 struct TableCase {

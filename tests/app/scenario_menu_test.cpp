@@ -6,6 +6,7 @@
 #include "app/replay_dump.h"
 #include "platform/paths.h"
 #include "platform/recording_host.h"
+#include "fifo_input.h"
 #include "replay_fixture.h"
 #include "kelvara_test_paths.h"
 
@@ -116,6 +117,9 @@ struct BadScenario {
     // Blanks written before the text: a large file is made by the test itself, since every
     // test process copies the whole table of cases when it starts.
     std::size_t leadingBlanks = 0;
+    // A FIFO of that name in the home folder, written by no one (the scenario itself for
+    // "bad.json").
+    std::string fifo = "";
 };
 
 void PrintTo(const BadScenario& c, std::ostream* os)
@@ -130,10 +134,13 @@ TEST_P(BadScenarioMenuTest, IsRefusedWithTheLoadMessageAndChangesNothing)
     const BadScenario& bad = GetParam();
     if (bad.folder)
         std::filesystem::create_directories(m_home / "bad.json");
-    else
+    else if (bad.fifo != "bad.json")
         std::ofstream(m_home / "bad.json", std::ios::binary) << std::string(bad.leadingBlanks, ' ') << bad.text;
-    const auto dumps
-        = replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
+    if (!bad.fifo.empty())
+        test_support::makeFifo(m_home / bad.fifo);
+    const auto dumps = test_support::loadWithoutWaiting(path(bad.fifo), [this] {
+        return replay(std::string(kShaping) + "dump surfaces\n" + dialog("bad.json") + "menu File \"Open Scenario\"\ndump surfaces\n");
+    });
     ASSERT_EQ(dumps[1]["messages"].size(), 1u);
     EXPECT_EQ(dumps[1]["messages"][0]["title"], bad.title);
     EXPECT_EQ(dumps[1]["messages"][0]["text"], "Error occurred while trying to load file: " + path(bad.faulty)
@@ -183,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenario{"data_file_a_folder", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
                                                                    "\"data_file\": \".\",\n  \"data_kind\": \"cl\""),
                                 ": is a folder, not a file", false, ".", "CORDLEAF"},
+                    BadScenario{"a_fifo", "", ": is not a regular file", false, "bad.json", "Kelvara", 0, "bad.json"},
+                    BadScenario{"data_file_a_fifo", scenarioWith("\"data_file\": \"\",\n  \"data_kind\": \"\"",
+                                                                 "\"data_file\": \"pipe.zir\",\n  \"data_kind\": \"cl\""),
+                                ": is not a regular file", false, "pipe.zir", "CORDLEAF", 0, "pipe.zir"},
                     BadScenario{"number_overflow", scenarioWith("\"BarWidth\": 10", "\"BarWidth\": 1e400"),
                                 ": a number beyond the range of the program's numbers"},
                     BadScenario{"number_overflow_unknown_key", scenarioWith("\"version\": 1,", "\"version\": 1, \"later\": 1e400,"),

@@ -81,12 +81,12 @@ TEST(CompareCommand, TakesTheGrainsThatHaveAnAge)
     EXPECT_TRUE(json["ks"].is_object());
 }
 
-// Neither a comparison nor a power curve can be made without a single-grain age.
+// Neither a comparison nor a power curve can be made without a single-grain age: here a single
+// grain-age sample whose grains have no counts (a CL data file without induced tracks is refused
+// as it loads).
 TEST(CompareCommand, ASampleWithoutAgesIsRefusedAsPowerRefusesIt)
 {
-    const auto file = scratchFolder() / "no-induced.apa";
-    std::ofstream(file) << "2,\"T-0\",\"none\"\n\"Tester\",\"2024-01-16\",205\n338,8.5,100\n12.4,\"CN_5\",\"Apatite\"\n"
-                           "5,0,34\n7,0,47\n";
+    const std::filesystem::path file = std::string(KELVARA_FIXTURES) + "/data/ages-only.gra";
     const std::string refusal = "The sample has no single-grain ages to draw from.";
     expectFailure(CliFailure{"compare", file.string(), 1, refusal});
     expectFailure(CliFailure{"power", "--runs 10 --against " + file.string(), 1, refusal});

@@ -8,6 +8,7 @@
 
 #include "../analysis/fit_scenarios.h"
 #include "cli_run.h"
+#include "fifo_input.h"
 #include "kelvara_test_paths.h"
 #include "platform/paths.h"
 
@@ -152,6 +153,16 @@ TEST(FitCommand, SameSeedSameOutputOnAnyThreads)
         EXPECT_EQ(one.status, 0) << one.err;
         EXPECT_EQ(one.out, two.out);
     }
+}
+
+// A FIFO given for the bedrock ages is refused at once, as every text input is.
+TEST(FitCommand, ABedrockFifoIsRefusedWithoutWaitingOnIt)
+{
+    const std::string fifo = test_support::makeFifo(cli_testing::scratchFolder() / "bedrock.csv");
+    const auto run = test_support::loadWithoutWaiting(
+        fifo, [&fifo] { return runCli("fit", kDemo + " --steps 100 --bedrock " + fifo + " --elev-max 3000"); });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvara-cli fit: " + fifo + ": is not a regular file\n");
 }
 
 class FitFailures : public testing::TestWithParam<CliFailure> {};

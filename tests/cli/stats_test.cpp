@@ -12,6 +12,7 @@
 
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "fifo_input.h"
 #include "kelvara_test_paths.h"
 #include "process_scratch.h"
 
@@ -205,12 +206,38 @@ TEST(StatsCommand, TheKindOptionOverridesTheExtension)
     EXPECT_EQ(stats(copy.string()).status, 1);
 }
 
+// What a case puts into the scratch folder before the run.
+enum class Input { None, Text, Fifo };
+
 struct FailureCase {
     const char* name;
     std::string arguments;
     std::string message;
     std::string detail;
+    Input input = Input::None;
+    // The scratch file the case makes (scratch(name) in its arguments) and, for Input::Text, its text.
+    std::string file = {};
+    std::string text = {};
 };
+
+std::string scratch(const std::string& name)
+{
+    return (scratchFolder() / name).string();
+}
+
+std::string loadError(const std::string& path)
+{
+    return "Error occurred while trying to load file: " + path + " , please retry or check the file.";
+}
+
+// A sample file of the scratch folder that must be refused with the load error and the detail.
+FailureCase refusedFile(const char* name, const std::string& file, const std::string& text, const std::string& detail)
+{
+    return {name, scratch(file), loadError(scratch(file)), file + detail, Input::Text, file, text};
+}
+
+const std::string kOlderHeader = "2,\"S\",\"t\"\n\"Tester\",\"2024\",205\n338,8.5,100\n12.4,\"CN_5\",\"Apatite\"\n";
+const std::string kBinomfitHeader = "Title\n485000,2,40\n120,3,1e-6\n";
 
 void PrintTo(const FailureCase& c, std::ostream* os)
 {
@@ -221,7 +248,12 @@ class StatsFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(StatsFailureTest, PrintsTheProgramsMessageAndFails)
 {
-    const CommandRun run = stats(GetParam().arguments);
+    const FailureCase& c = GetParam();
+    if (c.input == Input::Text)
+        std::ofstream(scratch(c.file), std::ios::binary) << c.text;
+    if (c.input == Input::Fifo)
+        test_support::makeFifo(scratch(c.file));
+    const CommandRun run = test_support::loadWithoutWaiting(scratch(c.file), [&c] { return stats(c.arguments); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(firstLine(run.err), GetParam().message);
@@ -238,7 +270,23 @@ INSTANTIATE_TEST_SUITE_P(Files, StatsFailureTest,
             "comments.ftz:1: record 1: the grain count is not a number"},
         FailureCase{"broken settings", fixture("older-layout.apa") + " --settings " + fixture("broken.set"),
             "Error occurred while trying to load file: " + fixture("broken.set") + " , please retry or check the file.",
-            "broken.set:2: record 2: the value is not a number: \"three\""}));
+            "broken.set:2: record 2: the value is not a number: \"three\""},
+        // Neither a FIFO nor anything else that is not a regular file is waited on.
+        FailureCase{"a FIFO as the sample", scratch("pipe.zir"), loadError(scratch("pipe.zir")),
+            "pipe.zir: is not a regular file", Input::Fifo, "pipe.zir"},
+        FailureCase{"a FIFO as the settings", fixture("older-layout.apa") + " --settings " + scratch("pipe.set"),
+            loadError(scratch("pipe.set")), "pipe.set: is not a regular file", Input::Fifo, "pipe.set"},
+        // Samples whose statistics would all be undefined, and calibrations that give no ages.
+        refusedFile("no induced tracks", "no-induced.apa", kOlderHeader + "5,0,34\n7,0,47\n",
+            ":5: no grain has induced tracks (Ni above 0), so none has an age"),
+        refusedFile("no tracks at all", "no-tracks.ftz", kBinomfitHeader + "0,0,34\n0,0,47\n",
+            ":4: no grain has induced tracks (Ni above 0), so none has an age"),
+        refusedFile("RhoD 0 in a Binomfit file", "no-rhod.ftz", "Title\n0,2,40\n120,3,1e-6\n5,8,34\n",
+            ":2: RhoD record: RhoD must be above 0, not 0"),
+        refusedFile("an age of 1e308", "huge.csv", "age,1s\n40,3\n1e308,2\n",
+            ":3: the age must be above 0 and at most 10000 Ma, not 1e308"),
+        FailureCase{"a sample without counts or imported ages", fixture("ages-only.gra"),
+            "The sample has no single-grain ages to draw from.", ""}));
 
 class StatsUsageTest : public testing::TestWithParam<std::string> {};
 

@@ -80,6 +80,16 @@ TEST_F(TextEncodingTest, ASettingsBinWidthInWindows1252GivesItsNoticeInUtf8)
     EXPECT_FALSE(anyHolds(stats["notices"], "irradiation code"));
 }
 
+// A reason quotes the field at fault as the readers show text: Windows-1252 bytes become UTF-8.
+TEST_F(TextEncodingTest, ARefusedFieldInWindows1252IsQuotedInUtf8)
+{
+    const std::string path = write("ages.csv", "age,1s\n40,3\n\xE9t\xE9,2\n");
+    const CliRun run = runCli("stats", quoted(path));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(isUtf8(run.err)) << run.err;
+    EXPECT_NE(run.err.find(path + ":3: the age \"\xC3\xA9t\xC3\xA9\" is not a number"), std::string::npos) << run.err;
+}
+
 TEST_F(TextEncodingTest, ElevationShowsAFileNameThatIsNotUtf8)
 {
     const std::string path = write("H\xF6he.csv", "400,1.5\n600,4.2\n");

@@ -1,7 +1,12 @@
 // kelvara-cli tracks, run as a program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
 #include "cli_run.h"
+#include "platform/paths.h"
 
 namespace kelvara {
 namespace {
@@ -55,6 +60,26 @@ TEST(TracksCommand, ProfileShapesTheAges)
     const auto young = cliJson("tracks", kPanel + " --prof 0,0,0,0,0,0,10");
     const auto old = cliJson("tracks", kPanel + " --prof 90,100,100,100,100,100,100");
     EXPECT_LT(young["stats"]["mean"].get<double>() + 50, old["stats"]["mean"].get<double>());
+}
+
+// A file without its owner's write permission is kept, by its mode bits, even for the superuser
+// the tests run as: each command that saves fails and leaves it as it was.
+TEST(TracksCommand, ARefusedSaveKeepsAReadOnlyFile)
+{
+    const auto kept = scratchFolder() / "read-only.csv";
+    const std::string demo = joinPath(programFolder(), "pop-207.zir");
+    const std::pair<std::string, std::string> saves[] = {
+        {"tracks", kPanel + " --write " + kept.string()},
+        {"fit", demo + " --steps 100 --chains 2 --threads 1 --draws " + kept.string()}};
+    for (const auto& [command, arguments] : saves) {
+        std::filesystem::remove(kept);
+        std::ofstream(kept) << "earlier";
+        std::filesystem::permissions(kept, static_cast<std::filesystem::perms>(0444));
+        const auto run = runCli(command, arguments);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_NE(run.err.find(kept.string() + ": the file is read-only"), std::string::npos) << run.err;
+        EXPECT_EQ(cli_testing::contentOf(kept), "earlier") << command;
+    }
 }
 
 class TracksFailures : public testing::TestWithParam<CliFailure> {};

@@ -10,6 +10,7 @@
 #include "data/grain_age_file.h"
 #include "data/load_messages.h"
 #include "data_test_files.h"
+#include "fifo_input.h"
 
 namespace kelvara {
 namespace {
@@ -36,7 +37,7 @@ const char* nameOf(Reader reader)
 }
 
 // How the file of a case is made: its text, or a path that is no file at all.
-enum class Special { None, Folder, DanglingLink, Missing };
+enum class Special { None, Folder, DanglingLink, Missing, Fifo, LinkToFifo };
 
 struct BadInputCase {
     Reader reader;
@@ -93,6 +94,8 @@ std::vector<BadInputCase> commonCases(Reader reader, const std::string& valid, c
     return {{reader, "a folder", "", "is a folder", 0, Special::Folder},
         {reader, "a dangling link", "", "file not found", 0, Special::DanglingLink},
         {reader, "a missing file", "", "file not found", 0, Special::Missing},
+        {reader, "a FIFO", "", "is not a regular file", 0, Special::Fifo},
+        {reader, "a link to a FIFO", "", "is not a regular file", 0, Special::LinkToFifo},
         {reader, "an empty file", "", emptyReason, 1},
         {reader, "CRLF line ends", lineEnds(valid, "\r\n"), ""}, {reader, "CR line ends", lineEnds(valid, "\r"), ""},
         {reader, "a byte-order mark", "\xEF\xBB\xBF" + valid, ""},
@@ -184,7 +187,23 @@ std::vector<BadInputCase> dataCases()
             {Reader::Data, "a square area of 0", replaced(kData, "125,3,100", "125,3,0"),
                 "record 3: the square area must be above 0, not 0", 3},
             {Reader::Data, "a negative square area in version 3.3", replaced(kData33, "125,3,100", "125,3,-76.5"),
-                "record 3: the square area must be above 0, not -76.5", 3}});
+                "record 3: the square area must be above 0, not -76.5", 3},
+            {Reader::Data, "0 squares", replaced(kData, "20,25,18", "20,25,0"),
+                "grain 2: the number of squares must be above 0, not 0", 6},
+            // Without a grain with induced tracks no grain has an age.
+            {Reader::Data, "no induced tracks", replaced(kData, "40,30,20\n20,25,18", "40,0,20\n20,0,18"),
+                "no grain has induced tracks (Ni above 0), so none has an age", 5},
+            {Reader::Data, "no tracks at all in version 3.3", replaced(kData33, "40,30,20,,,,,,,,,\n20,25,18", "0,0,20,,,,,,,,,\n0,0,18"),
+                "no grain has induced tracks", 5},
+            // The file's zeta counts only where the settings have none for the mineral and glass
+            // (here apatite on CN_1).
+            {Reader::Data, "a negative zeta the settings replace", replaced(kData, "125,3", "-125,3"), ""},
+            {Reader::Data, "a negative zeta from the file",
+                replaced(replaced(kData, "125,3", "-125,3"), "\"Zircon\"", "\"Apatite\""),
+                "record 3: the zeta must be above 0, not -125", 3},
+            {Reader::Data, "a zeta of 0 from the file in version 3.3",
+                replaced(replaced(kData33, "125,3", "0,3"), "\"Zircon\"", "\"Apatite\""),
+                "record 3: the zeta must be above 0, not 0", 3}});
     return cases;
 }
 
@@ -207,7 +226,16 @@ std::vector<BadInputCase> grainAgeCases()
             {Reader::GrainAge, "Inf", replaced(kGrainAge, "20,25,18", "20,25,inf"),
                 "grain 2: the number of squares is not a number", 7},
             {Reader::GrainAge, "a text RhoD", replaced(kGrainAge, "4.85", "\"x\""), "record 3: RhoD is not a number", 3},
-            {Reader::GrainAge, "a text age", replaced(kGrainAge, "60,12", "\"old\",12"), ""}});
+            {Reader::GrainAge, "a text age", replaced(kGrainAge, "60,12", "\"old\",12"), ""},
+            // A single sample's ages are computed from its counts, its zeta, RhoD and square area.
+            {Reader::GrainAge, "RhoD 0", replaced(kGrainAge, "207,\"\",4.85", "207,\"\",0"),
+                "record 3: RhoD must be above 0, not 0", 3},
+            {Reader::GrainAge, "a negative RhoD", replaced(kGrainAge, "207,\"\",4.85", "207,\"\",-4.85"),
+                "record 3: RhoD must be above 0, not -4.85", 3},
+            {Reader::GrainAge, "a negative zeta", replaced(kGrainAge, "\"Single\",120", "\"Single\",-120"),
+                "record 2: the zeta must be above 0, not -120", 2},
+            {Reader::GrainAge, "a square area of 0", replaced(kGrainAge, "76.56", "0"),
+                "record 4: the square area must be above 0, not 0", 4}});
     return cases;
 }
 
@@ -232,7 +260,16 @@ std::vector<BadInputCase> binomfitCases()
             // The sign of RhoD is dropped, as it always was in these files.
             {Reader::Binomfit, "a negative RhoD", replaced(kBinomfit, "485000", "-485000"), ""},
             {Reader::Binomfit, "a text zeta", replaced(kBinomfit, "120,3", "z,3"),
-                "zeta record: the zeta is not a number", 4}});
+                "zeta record: the zeta is not a number", 4},
+            {Reader::Binomfit, "RhoD 0", replaced(kBinomfit, "485000", "0"), "RhoD record: RhoD must be above 0, not 0", 3},
+            {Reader::Binomfit, "a zeta of 0", replaced(kBinomfit, "120,3", "0,3"),
+                "zeta record: the zeta must be above 0, not 0", 4},
+            {Reader::Binomfit, "a negative zeta", replaced(kBinomfit, "120,3", "-120,3"),
+                "zeta record: the zeta must be above 0, not -120", 4},
+            {Reader::Binomfit, "a square area of 0", replaced(kBinomfit, "1e-6", "0"),
+                "zeta record: the square area must be above 0, not 0", 4},
+            {Reader::Binomfit, "all counts 0", header + "0,0,20\n0,0,18\n",
+                "no grain has induced tracks (Ni above 0), so none has an age", 5}});
     return cases;
 }
 
@@ -247,6 +284,11 @@ std::vector<BadInputCase> ageTableCases()
             {Reader::AgeTable, "a ragged row", replaced(kAgeTable, "G2,12,1.5", "G2,12"),
                 "2 fields where the first row has 3", 3},
             {Reader::AgeTable, "an age of 0", replaced(kAgeTable, "40.5", "0"), "the age must be above 0", 2},
+            {Reader::AgeTable, "an age of 1e308", replaced(kAgeTable, "40.5", "1e308"),
+                "the age must be above 0 and at most 10000 Ma, not 1e308", 2},
+            {Reader::AgeTable, "an age just above 10000 Ma", replaced(kAgeTable, "12,1.5", "10000.01,1.5"),
+                "the age must be above 0 and at most 10000 Ma, not 10000.01", 3},
+            {Reader::AgeTable, "an age of 10000 Ma", replaced(kAgeTable, "12,1.5", "10000,1.5"), ""},
             {Reader::AgeTable, "a negative error", replaced(kAgeTable, "1.5", "-1.5"), "the error must be above 0", 3},
             {Reader::AgeTable, "a text age", replaced(kAgeTable, "40.5", "old"), "the age \"old\" is not a number", 2},
             {Reader::AgeTable, "NaN", replaced(kAgeTable, "3.1", "nan"), "the error \"nan\" is not a number", 2},
@@ -294,11 +336,19 @@ std::string pathFor(const BadInputCase& c)
         return (folder / "dangling.zir").string();
     case Special::Missing:
         return (folder / "missing.zir").string();
+    case Special::Fifo:
+        return test_support::makeFifo(folder / "fifo.zir");
+    case Special::LinkToFifo:
+        fs::remove(folder / "fifo-link.zir");
+        fs::create_symlink(test_support::makeFifo(folder / "linked-fifo.zir"), folder / "fifo-link.zir");
+        return (folder / "fifo-link.zir").string();
     case Special::None:
         break;
     }
     return writeTemporary("case.txt", c.text);
 }
+
+namespace fs = std::filesystem;
 
 class BadInputTest : public testing::TestWithParam<BadInputCase> {};
 
@@ -311,7 +361,9 @@ TEST_P(BadInputTest, FailsWithAClearErrorAndLeavesTheStateAsItWas)
     const CallerState before = state;
 
     const std::string path = pathFor(c);
-    const auto outcome = loadInto(state, c.reader, path);
+    const auto fifo = c.special == Special::LinkToFifo ? fs::read_symlink(path).string() : path;
+    const auto outcome
+        = test_support::loadWithoutWaiting(fifo, [&, path] { return loadInto(state, c.reader, path); });
     if (c.reason.empty()) {
         ASSERT_TRUE(outcome.ok()) << outcome.error().describe();
         if (c.reader != Reader::Settings)

@@ -8,6 +8,8 @@
 #include "platform/random.h"
 #include "platform/recording_host.h"
 #include "platform/text_file.h"
+#include "fifo_input.h"
+#include "process_scratch.h"
 
 namespace kelvara {
 namespace {
@@ -61,6 +63,19 @@ TEST(ReadTextFile, ExplainsWhyAFileCannotBeRead)
     std::filesystem::create_symlink(folder / "nowhere.txt", dangling);
     EXPECT_EQ(readTextFile(dangling.string()).error().reason, "file not found");
     std::filesystem::remove_all(folder);
+}
+
+// A FIFO without a writer would never end: it is refused at once, also through a symbolic link.
+TEST(ReadTextFile, RefusesAFifoWithoutWaitingOnIt)
+{
+    const auto folder = test_support::freshScratchFolder("fifo");
+    const std::string fifo = test_support::makeFifo(folder / "pipe.zir");
+    std::filesystem::create_symlink(fifo, folder / "link.zir");
+    for (const std::string& path : {fifo, (folder / "link.zir").string()}) {
+        const auto read = test_support::loadWithoutWaiting(fifo, [path] { return readTextFile(path); });
+        ASSERT_FALSE(read.ok()) << path;
+        EXPECT_EQ(read.error().reason, "is not a regular file");
+    }
 }
 
 TEST(RecordingHost, AnswersDialogsFromTheQueueThenCancels)

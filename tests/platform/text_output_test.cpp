@@ -192,6 +192,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextOutputFailureTest,
         FailureCase{"empty_name", [](const fs::path&) { return std::optional(std::string()); }, "no file name"},
         FailureCase{"fifo", fifo, "is not a regular file"},
         FailureCase{"device", device, "is not a regular file"},
+        FailureCase{"read_only",
+            [](const fs::path& folder) {
+                const fs::path made = folder / "kept.zir";
+                EXPECT_FALSE(writeTextFile(made.string(), "earlier"));
+                fs::permissions(made, static_cast<fs::perms>(0444));
+                return std::optional(made.string());
+            },
+            "the file is read-only"},
+        FailureCase{"link_to_read_only",
+            [](const fs::path& folder) {
+                EXPECT_FALSE(writeTextFile((folder / "kept.zir").string(), "earlier"));
+                fs::permissions(folder / "kept.zir", static_cast<fs::perms>(0544));
+                return linkTo(folder, (folder / "kept.zir").string());
+            },
+            "the file is read-only"},
         FailureCase{"link_to_fifo", [](const fs::path& folder) { return linkTo(folder, fifo(folder)); },
             "is not a regular file"},
         FailureCase{"link_loop",

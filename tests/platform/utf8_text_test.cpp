@@ -83,5 +83,14 @@ TEST(Utf8Text, AReasonShowsItsFileNameAsUtf8)
               "/data/Zirk\xC3\xB6n.zir:3: record 3: RhoD is not a number");
 }
 
+// A reason may quote a field of the file as it stands; the file name and the reason are each
+// shown on their own, so that a UTF-8 name stays as it is beside a Windows-1252 field.
+TEST(Utf8Text, AReasonShowsAQuotedFieldAsUtf8)
+{
+    EXPECT_EQ((LoadError{"/data/\xC3\xA9t\xC3\xA9.csv", 2, "the age \"\xE9t\xE9\" is not a number"}).describe(),
+              "/data/\xC3\xA9t\xC3\xA9.csv:2: the age \"\xC3\xA9t\xC3\xA9\" is not a number");
+    EXPECT_EQ((LoadError{"/data/a.csv", 0, "\xE9"}).describe(), "/data/a.csv: \xC3\xA9");
+}
+
 }  // namespace
 }  // namespace kelvara
