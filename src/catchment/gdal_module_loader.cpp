@@ -19,10 +19,11 @@ std::vector<std::filesystem::path> placesToLook()
     std::vector<std::filesystem::path> places;
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
+    if (!error) {
         places.push_back(program.parent_path() / kModuleName);
+        places.push_back((program.parent_path() / KELVARA_INSTALLED_MODULE_DIR / kModuleName).lexically_normal());
+    }
     places.push_back(std::filesystem::path(KELVARA_BUILD_MODULE_DIR) / kModuleName);
-    places.push_back(std::filesystem::path(KELVARA_INSTALL_MODULE_DIR) / kModuleName);
     return places;
 }
 

@@ -20,8 +20,8 @@ std::vector<Ring> ringsInCells(const gdal_module::Polygon& polygon, const Raster
     return rings;
 }
 
-// The layer's polygons in the DEM's coordinate system: transformed when the systems differ, as they
-// are when they are the same or one of them is not named.
+// The layer's polygons in the DEM's coordinate system: transformed when the systems differ, taken as
+// they are when they are the same or either names none.
 Result<std::vector<gdal_module::Polygon>> layerInDem(gdal_module::PolygonLayer layer, const RasterGrid& grid,
                                                      const std::string& path, std::vector<std::string>& warnings)
 {
