@@ -24,8 +24,9 @@ struct Dem {
 
 // Reads band 1 of any raster GDAL reads. Elevations in feet (the band's unit, or else the linear
 // unit of a projected coordinate system) become metres. Fails for a missing or unreadable file,
-// one that is not a raster, a raster without georeferencing, one without a cell of data, and when
-// cancelled.
+// a FIFO or device, one that is not a raster, a raster without georeferencing, one of more than
+// gdal::kMostCells cells, a geographic one beyond the poles or wider than the Earth, one without a
+// cell of data, and when cancelled.
 [[nodiscard]] Result<Dem> readDem(const std::string& path, const RunControl& control = {});
 
 }  // namespace kelvara

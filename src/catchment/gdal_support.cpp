@@ -1,168 +1,213 @@
 #include "catchment/gdal_support.h"
 
-#include <cpl_conv.h>
-#include <cpl_error.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <filesystem>
-#include <mutex>
 #include <new>
+
+#include "catchment/gdal_module_loader.h"
 
 namespace kelvara::gdal {
 namespace {
 
-constexpr GIntBig kBlockCacheBytes = 8 * 1024 * 1024;
-// Larger grids are refused rather than risking the memory of the machine (6.4 GB as float).
-constexpr std::size_t kMostCells = 1600000000;
 constexpr std::array<double, 2> kFillValues{-32768, -9999};
 
-Result<GDALDatasetUniquePtr> open(const std::string& path, unsigned int kind, const std::string& what)
+// Whether GDAL may be handed the path: a file or folder it may read, or one of its virtual paths.
+// A FIFO or device would block GDAL or feed it without end.
+std::optional<LoadError> refusedInput(const std::string& path)
 {
-    ensureRegistered();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (path.starts_with("/vsi"))
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
         return LoadError{path, 0, "no such file"};
-    CPLErrorReset();
-    GDALDatasetUniquePtr dataset(GDALDataset::Open(path.c_str(), kind | GDAL_OF_READONLY));
-    if (!dataset)
-        return failure(path, "not " + what + " GDAL can read");
-    return dataset;
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return LoadError{path, 0, "not a regular file (a FIFO, device or socket)"};
+    return std::nullopt;
+}
+
+Result<const gdal_module::Functions*> moduleFor(const std::string& path)
+{
+    if (auto refused = refusedInput(path))
+        return *refused;
+    return gdalModule(path);
+}
+
+std::string sizeText(int columns, int rows)
+{
+    return std::to_string(columns) + " x " + std::to_string(rows);
 }
 
 }  // namespace
-
-void ensureRegistered()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        GDALAllRegister();
-        GDALSetCacheMax64(kBlockCacheBytes);
-        CPLSetErrorHandler(CPLQuietErrorHandler);
-    });
-}
-
-LoadError failure(const std::string& path, const std::string& reason)
-{
-    const std::string message = CPLGetLastErrorMsg();
-    return LoadError{path, 0, message.empty() ? reason : reason + " (" + message + ")"};
-}
 
 LoadError cancelled(const std::string& path)
 {
     return LoadError{path, 0, "cancelled"};
 }
 
-Result<GDALDatasetUniquePtr> openRaster(const std::string& path)
+std::string withMessage(const std::string& reason, const std::string& message)
 {
-    return open(path, GDAL_OF_RASTER, "a raster");
+    return message.empty() ? reason : reason + " (" + message + ")";
 }
 
-Result<GDALDatasetUniquePtr> openVector(const std::string& path)
+Raster::Raster(const gdal_module::Functions& module, gdal_module::Raster* raster, gdal_module::RasterInfo info)
+    : m_raster(raster, Closer{&module}), m_info(std::move(info))
 {
-    return open(path, GDAL_OF_VECTOR, "a vector file");
 }
 
-Result<RasterGrid> gridOf(GDALDataset& dataset, const std::string& path)
+std::optional<std::string> Raster::readRows(int column, int row, int columns, int rows, float* values) const
 {
+    std::string message;
+    if (!m_raster.get_deleter().module->readRows(m_raster.get(), column, row, columns, rows, values, &message))
+        return message;
+    return std::nullopt;
+}
+
+Result<Raster> openRaster(const std::string& path)
+{
+    const auto module = moduleFor(path);
+    if (!module)
+        return module.error();
+    gdal_module::Raster* raster = nullptr;
+    gdal_module::RasterInfo info;
+    std::string message;
+    if (!module.value()->openRaster(path.c_str(), &raster, &info, &message))
+        return LoadError{path, 0, withMessage("not a raster GDAL can read", message)};
+    return Raster(*module.value(), raster, std::move(info));
+}
+
+Result<std::vector<gdal_module::PolygonLayer>> readPolygons(const std::string& path)
+{
+    const auto module = moduleFor(path);
+    if (!module)
+        return module.error();
+    std::vector<gdal_module::PolygonLayer> layers;
+    std::string message;
+    if (!module.value()->readPolygons(path.c_str(), &layers, &message))
+        return LoadError{path, 0, withMessage("not a vector file GDAL can read", message)};
+    return layers;
+}
+
+Result<RasterGrid> gridOf(const Raster& raster, const std::string& path)
+{
+    const gdal_module::RasterInfo& info = raster.info();
     RasterGrid grid;
-    grid.columns = dataset.GetRasterXSize();
-    grid.rows = dataset.GetRasterYSize();
-    if (dataset.GetRasterCount() < 1 || grid.columns < 1 || grid.rows < 1)
+    grid.columns = info.columns;
+    grid.rows = info.rows;
+    if (info.bands < 1 || grid.columns < 1 || grid.rows < 1)
         return LoadError{path, 0, "the raster has no cells"};
-    if (grid.cellCount() > kMostCells)
-        return LoadError{path, 0, "the raster has more than " + std::to_string(kMostCells) + " cells"};
-    if (dataset.GetGeoTransform(grid.transform.data()) != CE_None)
+    if (!info.georeferenced)
         return LoadError{path, 0, "the raster is not georeferenced (no cell size or origin)"};
+    grid.transform = info.transform;
     if (!grid.cellPosition({0, 0}))
         return LoadError{path, 0, "the raster's cells have no area"};
-    if (const OGRSpatialReference* crs = dataset.GetSpatialRef()) {
-        char* wkt = nullptr;
-        crs->exportToWkt(&wkt);
-        grid.crsWkt = wkt != nullptr ? wkt : "";
-        CPLFree(wkt);
-        grid.geographic = crs->IsGeographic();
-        if (grid.geographic)
-            grid.radiansPerUnit = crs->GetAngularUnits();
-        else
-            grid.metresPerUnit = crs->GetLinearUnits();
-    }
+    grid.crsWkt = info.crsWkt;
+    grid.geographic = info.geographic;
+    grid.radiansPerUnit = info.radiansPerUnit;
+    grid.metresPerUnit = info.metresPerUnit;
     if (grid.geographic && (grid.transform[2] != 0 || grid.transform[4] != 0))
         return LoadError{path, 0, "a rotated geographic grid has no cell areas Kelvara can compute"};
     return grid;
 }
 
-std::unique_ptr<OGRSpatialReference> spatialReference(const std::string& wkt)
+gdal_module::Systems compareSystems(const std::string& first, const std::string& second)
 {
-    auto reference = std::make_unique<OGRSpatialReference>();
-    if (reference->importFromWkt(wkt.c_str()) != OGRERR_NONE)
-        return nullptr;
-    reference->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return reference;
+    const auto module = gdalModule(first);
+    if (!module)
+        return gdal_module::Systems::Unreadable;
+    return module.value()->compareSystems(first.c_str(), second.c_str());
 }
 
-std::unique_ptr<OGRSpatialReference> lonLatReference()
+Transformation::Transformation(const gdal_module::Functions& module, gdal_module::Transformation* transformation)
+    : m_transformation(transformation, Closer{&module})
 {
-    auto reference = std::make_unique<OGRSpatialReference>();
-    reference->SetWellKnownGeogCS("WGS84");
-    reference->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return reference;
 }
 
-void TransformationDeleter::operator()(OGRCoordinateTransformation* transformation) const
+void Transformation::transform(std::size_t count, double* xs, double* ys, int* succeeded) const
 {
-    OGRCoordinateTransformation::DestroyCT(transformation);
+    m_transformation.get_deleter().module->transform(m_transformation.get(), count, xs, ys, succeeded);
 }
 
-Transformation transformation(const OGRSpatialReference& from, const OGRSpatialReference& to)
+TransformationResult transformation(const std::string& fromWkt, const std::string& toWkt)
 {
-    CPLErrorReset();
-    return Transformation(OGRCreateCoordinateTransformation(&from, &to));
+    if (fromWkt.empty() || toWkt.empty())
+        return {};
+    const auto module = gdalModule(fromWkt);
+    if (!module)
+        return {std::nullopt, TransformationError{TransformationFault::NoWay, module.error().reason}};
+    const auto systems = module.value()->compareSystems(fromWkt.c_str(), toWkt.c_str());
+    if (systems == gdal_module::Systems::Unreadable)
+        return {std::nullopt, TransformationError{TransformationFault::UnreadableSystem, ""}};
+    if (systems == gdal_module::Systems::Same)
+        return {};
+    gdal_module::Transformation* made = nullptr;
+    std::string message;
+    if (!module.value()->openTransformation(fromWkt.c_str(), toWkt.c_str(), &made, &message))
+        return {std::nullopt, TransformationError{TransformationFault::NoWay, message}};
+    return {Transformation(*module.value(), made), std::nullopt};
 }
 
 std::optional<GridPoint> fromLonLat(GridPoint lonLat, const RasterGrid& grid)
 {
-    const auto target = spatialReference(grid.crsWkt);
-    if (grid.crsWkt.empty() || !target)
+    if (grid.crsWkt.empty())
         return std::nullopt;
-    const auto toGrid = transformation(*lonLatReference(), *target);
+    const auto toGrid = transformation("WGS84", grid.crsWkt);
+    if (toGrid.error)
+        return std::nullopt;
     GridPoint point = lonLat;
-    if (!toGrid || !toGrid->Transform(1, &point.x, &point.y) || !std::isfinite(point.x) || !std::isfinite(point.y))
+    int succeeded = 1;
+    if (toGrid.transformation)
+        toGrid.transformation->transform(1, &point.x, &point.y, &succeeded);
+    if (succeeded == 0 || !std::isfinite(point.x) || !std::isfinite(point.y))
         return std::nullopt;
     return point;
 }
 
-Result<BandValues> readBand(GDALDataset& dataset, const std::string& path, const RunControl& control)
+Window wholeGrid(const RasterGrid& grid)
 {
-    GDALRasterBand* band = dataset.GetRasterBand(1);
-    const int columns = band->GetXSize();
-    const int rows = band->GetYSize();
-    int blockColumns = 0;
-    int blockRows = 0;
-    band->GetBlockSize(&blockColumns, &blockRows);
-    const int strip = std::max(1, blockRows);
+    return Window{0, 0, grid.columns, grid.rows};
+}
+
+Result<BandValues> readBand(const Raster& raster, const std::string& path, const Window& window, const std::string& what,
+                            const RunControl& control)
+{
+    const std::size_t cells = window.cellCount();
+    if (cells == 0)
+        return BandValues{};
+    if (cells > kMostCells)
+        return LoadError{path, 0, what + " has " + sizeText(window.columns, window.rows) + " = " + std::to_string(cells)
+                                      + " cells, more than the " + std::to_string(kMostCells)
+                                      + " Kelvara reads: crop or resample it first"};
+    const gdal_module::RasterInfo& info = raster.info();
+    const int strip = std::max(1, info.blockRows);
+    const auto columns = static_cast<std::size_t>(window.columns);
 
     BandValues result;
-    int hasNoData = 0;
-    const double noData = band->GetNoDataValue(&hasNoData);
-    result.hasNoData = hasNoData != 0;
+    result.hasNoData = info.hasNoData;
     std::vector<float>& values = result.values;
-    try {
-        values.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    } catch (const std::bad_alloc&) {
-        return LoadError{path, 0, "not enough memory for " + std::to_string(columns) + " x " + std::to_string(rows) + " cells"};
-    }
-    const auto noDataFloat = static_cast<float>(noData);
-    const bool noDataIsNan = result.hasNoData && std::isnan(noData);
-    for (int row = 0; row < rows; row += strip) {
+    const auto noDataFloat = static_cast<float>(info.noData);
+    const bool noDataIsNan = result.hasNoData && std::isnan(info.noData);
+    for (int row = 0; row < window.rows; row += strip) {
         if (control.cancelled())
             return cancelled(path);
-        const int height = std::min(strip, rows - row);
-        float* first = values.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-        CPLErrorReset();
-        if (band->RasterIO(GF_Read, 0, row, columns, height, first, columns, height, GDT_Float32, 0, 0) != CE_None)
-            return failure(path, "the raster cannot be read from row " + std::to_string(row + 1));
-        float* const last = first + static_cast<std::size_t>(height) * static_cast<std::size_t>(columns);
+        const int height = std::min(strip, window.rows - row);
+        const std::size_t start = values.size();
+        const std::size_t needed = start + static_cast<std::size_t>(height) * columns;
+        try {
+            // Doubling, but never past the window: what a file only declares is never allocated.
+            if (needed > values.capacity())
+                values.reserve(std::min(cells, std::max(needed, 2 * values.capacity())));
+            values.resize(needed);
+        } catch (const std::bad_alloc&) {
+            return LoadError{path, 0, "not enough memory for " + sizeText(window.columns, window.rows) + " cells"};
+        }
+        float* first = values.data() + start;
+        const int fileRow = window.row + row;
+        if (const auto message = raster.readRows(window.column, fileRow, window.columns, height, first))
+            return LoadError{path, 0, withMessage("the raster cannot be read from row " + std::to_string(fileRow + 1), *message)};
+        float* const last = values.data() + needed;
         if (result.hasNoData && !noDataIsNan) {
             for (float* value = first; value != last; ++value)
                 if (*value == noDataFloat)
@@ -175,7 +220,7 @@ Result<BandValues> readBand(GDALDataset& dataset, const std::string& path, const
                 result.fillCells += count;
             }
         }
-        control.report(static_cast<double>(row + height) / rows);
+        control.report(static_cast<double>(row + height) / window.rows);
     }
     return result;
 }

@@ -1,6 +1,6 @@
 #include "catchment/outline_mask.h"
 
-#include <ogrsf_frmts.h>
+#include <algorithm>
 
 #include "catchment/gdal_support.h"
 #include "catchment/polygon_fill.h"
@@ -8,79 +8,71 @@
 namespace kelvara {
 namespace {
 
-// The polygons of a geometry (a polygon, a multipolygon or a collection of them), each as its rings.
-void addPolygons(const OGRGeometry& geometry, std::vector<const OGRPolygon*>& polygons)
-{
-    const auto type = wkbFlatten(geometry.getGeometryType());
-    if (type == wkbPolygon) {
-        polygons.push_back(geometry.toPolygon());
-    } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
-        for (const OGRGeometry* part : *geometry.toGeometryCollection())
-            addPolygons(*part, polygons);
-    }
-}
-
-std::vector<Ring> ringsInCells(const OGRPolygon& polygon, const RasterGrid& grid)
+std::vector<Ring> ringsInCells(const gdal_module::Polygon& polygon, const RasterGrid& grid)
 {
     std::vector<Ring> rings;
-    for (const OGRLinearRing* ring : polygon) {
+    for (const gdal_module::Ring& ring : polygon) {
         Ring cells;
-        for (const OGRPoint& point : *ring)
-            cells.push_back(grid.cellPosition({point.getX(), point.getY()}).value_or(GridPoint{}));
+        for (const auto& point : ring)
+            cells.push_back(grid.cellPosition({point[0], point[1]}).value_or(GridPoint{}));
         rings.push_back(std::move(cells));
     }
     return rings;
 }
 
-// The layer's features in the DEM's coordinate system: a transformation when the systems differ,
-// none when they are the same or one of them is not named.
-Result<gdal::Transformation> layerToDem(OGRLayer& layer, const RasterGrid& grid, const std::string& path,
-                                        std::vector<std::string>& warnings)
+// The layer's polygons in the DEM's coordinate system: transformed when the systems differ, taken as
+// they are when they are the same or either names none.
+Result<std::vector<gdal_module::Polygon>> layerInDem(gdal_module::PolygonLayer layer, const RasterGrid& grid,
+                                                     const std::string& path, std::vector<std::string>& warnings)
 {
-    const OGRSpatialReference* layerCrs = layer.GetSpatialRef();
-    if (layerCrs == nullptr || grid.crsWkt.empty()) {
+    if (layer.crsWkt.empty() || grid.crsWkt.empty()) {
         warnings.push_back("the outline or the DEM names no coordinate system: the outline is taken in the DEM's");
-        return gdal::Transformation();
+        return std::move(layer.polygons);
     }
-    OGRSpatialReference from(*layerCrs);
-    from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    const auto to = gdal::spatialReference(grid.crsWkt);
-    if (!to)
+    const auto toDem = gdal::transformation(layer.crsWkt, grid.crsWkt);
+    if (toDem.error && toDem.error->fault == gdal::TransformationFault::UnreadableSystem)
         return LoadError{path, 0, "the DEM's coordinate system cannot be read"};
-    if (from.IsSame(to.get()))
-        return gdal::Transformation();
-    auto transformation = gdal::transformation(from, *to);
-    if (!transformation)
-        return gdal::failure(path, "the outline's coordinate system cannot be transformed to the DEM's");
-    return transformation;
+    if (toDem.error)
+        return LoadError{path, 0, gdal::withMessage("the outline's coordinate system cannot be transformed to the DEM's",
+                                                    toDem.error->message)};
+    if (!toDem.transformation)
+        return std::move(layer.polygons);
+    for (gdal_module::Polygon& polygon : layer.polygons) {
+        for (gdal_module::Ring& ring : polygon) {
+            std::vector<double> xs;
+            std::vector<double> ys;
+            for (const auto& point : ring) {
+                xs.push_back(point[0]);
+                ys.push_back(point[1]);
+            }
+            std::vector<int> transformed(ring.size(), 1);
+            toDem.transformation->transform(ring.size(), xs.data(), ys.data(), transformed.data());
+            if (std::find(transformed.begin(), transformed.end(), 0) != transformed.end())
+                return LoadError{path, 0, "a feature of the outline cannot be transformed to the DEM's coordinate system"};
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                ring[i] = {xs[i], ys[i]};
+        }
+    }
+    return std::move(layer.polygons);
 }
 
 }  // namespace
 
 Result<OutlineMask> outlineMask(const std::string& path, const Dem& dem)
 {
-    auto dataset = gdal::openVector(path);
-    if (!dataset)
-        return dataset.error();
+    auto layers = gdal::readPolygons(path);
+    if (!layers)
+        return layers.error();
     const RasterGrid& grid = dem.grid;
     OutlineMask outline{CellMask(dem.elevation.size(), false), 0, {}};
     std::size_t polygonCount = 0;
-    for (OGRLayer* layer : dataset.value()->GetLayers()) {
-        auto transformation = layerToDem(*layer, grid, path, outline.warnings);
-        if (!transformation)
-            return transformation.error();
-        for (const auto& feature : *layer) {
-            OGRGeometry* geometry = feature->GetGeometryRef();
-            if (geometry == nullptr)
-                continue;
-            if (transformation.value() && geometry->transform(transformation.value().get()) != OGRERR_NONE)
-                return gdal::failure(path, "a feature of the outline cannot be transformed to the DEM's coordinate system");
-            std::vector<const OGRPolygon*> polygons;
-            addPolygons(*geometry, polygons);
-            for (const OGRPolygon* polygon : polygons)
-                fillPolygon(outline.inside, grid.columns, grid.rows, ringsInCells(*polygon, grid));
-            polygonCount += polygons.size();
-        }
+    for (gdal_module::PolygonLayer& layer : layers.value()) {
+        const auto polygons = layerInDem(std::move(layer), grid, path, outline.warnings);
+        if (!polygons)
+            return polygons.error();
+        for (const gdal_module::Polygon& polygon : polygons.value())
+            fillPolygon(outline.inside, grid.columns, grid.rows, ringsInCells(polygon, grid));
+        polygonCount += polygons.value().size();
     }
     if (polygonCount == 0)
         return LoadError{path, 0, "the outline holds no polygon"};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "catchment/gdal_support.h"
 #include "catchment/grid_sampling.h"
@@ -10,38 +12,93 @@
 namespace kelvara {
 namespace {
 
-// The transformation from the target's system to the source's; null (no transformation needed)
+// The transformation from the target's system to the source's; nothing (no transformation needed)
 // when they are the same or one names none, an error when PROJ knows no way between them.
-Result<gdal::Transformation> targetToSource(const RasterGrid& target, const RasterGrid& source, const std::string& path)
+Result<std::optional<gdal::Transformation>> targetToSource(const RasterGrid& target, const RasterGrid& source,
+                                                           const std::string& path)
 {
-    if (target.crsWkt.empty() || source.crsWkt.empty())
-        return gdal::Transformation();
-    const auto from = gdal::spatialReference(target.crsWkt);
-    const auto to = gdal::spatialReference(source.crsWkt);
-    if (!from || !to)
+    auto made = gdal::transformation(target.crsWkt, source.crsWkt);
+    if (!made.error)
+        return std::move(made.transformation);
+    if (made.error->fault == gdal::TransformationFault::UnreadableSystem)
         return LoadError{path, 0, "the coordinate system of the raster or of the DEM cannot be read"};
-    if (from->IsSame(to.get()))
-        return gdal::Transformation();
-    auto transformation = gdal::transformation(*from, *to);
-    if (!transformation)
-        return gdal::failure(path, "the raster's coordinate system cannot be transformed to the DEM's");
-    return transformation;
+    return LoadError{path, 0, gdal::withMessage("the raster's coordinate system cannot be transformed to the DEM's",
+                                                made.error->message)};
+}
+
+// The source's cells under the target, with two cells of margin for the bilinear neighbours: the
+// bounds of a lattice of points over the target taken into the source's cells, within the source.
+// Empty when no point reaches the source.
+gdal::Window coveringWindow(const RasterGrid& target, const RasterGrid& source,
+                            const std::optional<gdal::Transformation>& transformation)
+{
+    constexpr int kSteps = 32;
+    constexpr double kMargin = 2;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const double column = target.columns * static_cast<double>(i) / kSteps;
+            const double row = target.rows * static_cast<double>(j) / kSteps;
+            xs.push_back(target.transform[0] + column * target.transform[1] + row * target.transform[2]);
+            ys.push_back(target.transform[3] + column * target.transform[4] + row * target.transform[5]);
+        }
+    }
+    std::vector<int> transformed(xs.size(), 1);
+    if (transformation)
+        transformation->transform(xs.size(), xs.data(), ys.data(), transformed.data());
+    double left = HUGE_VAL;
+    double right = -HUGE_VAL;
+    double top = HUGE_VAL;
+    double bottom = -HUGE_VAL;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const auto position = source.cellPosition({xs[i], ys[i]});
+        if (transformed[i] == 0 || !position || !std::isfinite(position->x) || !std::isfinite(position->y))
+            continue;
+        left = std::min(left, position->x);
+        right = std::max(right, position->x);
+        top = std::min(top, position->y);
+        bottom = std::max(bottom, position->y);
+    }
+    if (left > right)
+        return {};
+    const auto bound = [](double value, int size) {
+        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(size)));
+    };
+    const int first = bound(std::floor(left) - kMargin, source.columns);
+    const int highest = bound(std::floor(top) - kMargin, source.rows);
+    return gdal::Window{first, highest, bound(std::ceil(right) + kMargin, source.columns) - first,
+                        bound(std::ceil(bottom) + kMargin, source.rows) - highest};
+}
+
+// The grid of a window of a raster's cells.
+RasterGrid windowGrid(const RasterGrid& grid, const gdal::Window& window)
+{
+    RasterGrid part = grid;
+    part.columns = window.columns;
+    part.rows = window.rows;
+    const auto& t = grid.transform;
+    part.transform[0] = t[0] + window.column * t[1] + window.row * t[2];
+    part.transform[3] = t[3] + window.column * t[4] + window.row * t[5];
+    return part;
 }
 
 }  // namespace
 
 Result<std::vector<float>> resampleWeights(const std::string& path, const RasterGrid& target, const RunControl& control)
 {
-    auto dataset = gdal::openRaster(path);
-    if (!dataset)
-        return dataset.error();
-    const auto source = gdal::gridOf(*dataset.value(), path);
+    const auto raster = gdal::openRaster(path);
+    if (!raster)
+        return raster.error();
+    const auto source = gdal::gridOf(raster.value(), path);
     if (!source)
         return source.error();
     auto transformation = targetToSource(target, source.value(), path);
     if (!transformation)
         return transformation.error();
-    const auto band = gdal::readBand(*dataset.value(), path, control.stage(0, 0.5));
+    const auto window = coveringWindow(target, source.value(), transformation.value());
+    const auto band = gdal::readBand(raster.value(), path, window, "the part of the raster that covers the DEM",
+                                     control.stage(0, 0.5));
     if (!band)
         return band.error();
     const std::vector<float>& values = band.value().values;
@@ -52,8 +109,8 @@ Result<std::vector<float>> resampleWeights(const std::string& path, const Raster
     std::vector<float> weights(target.cellCount());
     std::vector<double> xs(static_cast<std::size_t>(target.columns));
     std::vector<double> ys(xs.size());
-    std::vector<int> transformed(xs.size(), TRUE);
-    const RasterGrid& grid = source.value();
+    std::vector<int> transformed(xs.size(), 1);
+    const RasterGrid grid = windowGrid(source.value(), window);
     for (int row = 0; row < target.rows; ++row) {
         if (control.cancelled())
             return gdal::cancelled(path);
@@ -63,7 +120,7 @@ Result<std::vector<float>> resampleWeights(const std::string& path, const Raster
             ys[static_cast<std::size_t>(column)] = centre.y;
         }
         if (transformation.value())
-            transformation.value()->Transform(static_cast<int>(xs.size()), xs.data(), ys.data(), nullptr, transformed.data());
+            transformation.value()->transform(xs.size(), xs.data(), ys.data(), transformed.data());
         for (int column = 0; column < target.columns; ++column) {
             const auto c = static_cast<std::size_t>(column);
             const auto position = grid.cellPosition({xs[c], ys[c]});

@@ -2,6 +2,8 @@
 // cone (area above h ∝ (1 − h/H)²), weights, cells below sea level, and the model's nodes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -232,8 +234,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadWeightRasters,
                        raster.wkt = kSiteGridWkt;
                        return writeRaster(path, raster, [](double, double) { return 1.0; });
                    },
-                   "the raster's coordinate system cannot be transformed to the DEM's"}),
+                   "the raster's coordinate system cannot be transformed to the DEM's"},
+        BadWeights{"fifo",
+                   [](const std::filesystem::path& path) {
+                       ::mkfifo(path.c_str(), 0600);
+                       return path.string();
+                   },
+                   "not a regular file"},
+        // 30000 x 30000 cells of 2 cm, a few kilobytes on disk: the part under the plane's western
+        // 600 m is 30000 x 5000 cells and more.
+        BadWeights{"sparse_fine",
+                   [](const std::filesystem::path& path) {
+                       TestRaster sparse = sparseRaster();
+                       sparse.transform = {500000, 0.02, 0, 5000000, 0, -0.02};
+                       return writeRaster(path, sparse, [](double, double) { return 1.0; });
+                   },
+                   "the part of the raster that covers the DEM has 30000 x 50"}),
     [](const auto& info) { return info.param.name; });
+
+// Of a large weight raster only the part under the DEM is read: 30000 x 30000 cells of 2 m, sparse
+// but for the block under the plane, where the weight rises eastwards.
+TEST(CatchmentCurve, OnlyThePartOfAWeightRasterUnderTheDemIsRead)
+{
+    const auto dem = readDem(writePlane("plane_under_sparse.tif", 1000, 3000));
+    ASSERT_TRUE(dem) << dem.error().describe();
+    TestRaster sparse = sparseRaster();
+    sparse.transform = {499000, 2, 0, 5001000, 0, -2};
+    sparse.written = std::array{400, 400, 1200, 250};
+    const auto weight = [](double x, double) { return 1 + (x - 500000) / 1000; };
+    const auto path = writeRaster(scratchFolder() / "erosion_sparse.tif", sparse, weight);
+    const auto weights = resampleWeights(path, dem.value().grid);
+    ASSERT_TRUE(weights) << weights.error().describe();
+    const RasterGrid& grid = dem.value().grid;
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{1, 20}, std::pair{500, 25}, std::pair{999, 49}}) {
+        const GridPoint centre = grid.cellCentre(column, row);
+        EXPECT_NEAR(weights.value()[grid.index(column, row)], weight(centre.x, centre.y), 1e-5) << column << ", " << row;
+    }
+}
 
 }  // namespace
 }  // namespace kelvara

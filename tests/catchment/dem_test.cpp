@@ -1,7 +1,11 @@
 // Reading a DEM: units, cell areas on projected and geographic grids, NODATA, and what is refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "catchment/dem.h"
@@ -158,9 +162,32 @@ TEST(Dem, ReadsAnAsciiGrid)
     EXPECT_FALSE(dem.value().hasData(4));
 }
 
+// A file a test makes in a path of its scratch folder; returns the path to read.
+using FileMaker = std::function<std::string(const std::filesystem::path&)>;
+
+FileMaker textFile(const std::string& content)
+{
+    return [content](const std::filesystem::path& path) { return writeText(path, content); };
+}
+
+FileMaker rasterFile(const TestRaster& raster)
+{
+    return [raster](const std::filesystem::path& path) { return writeRaster(path, raster, [](double, double) { return 100; }); };
+}
+
+TestRaster geographicRaster(std::array<double, 6> transform, int columns, int rows)
+{
+    TestRaster lonLat;
+    lonLat.epsg = 4326;
+    lonLat.transform = transform;
+    lonLat.columns = columns;
+    lonLat.rows = rows;
+    return lonLat;
+}
+
 struct BadDem {
     std::string name;
-    std::string content;
+    FileMaker make;
     std::string reasonStart;
 };
 
@@ -174,21 +201,72 @@ class BadDems : public ::testing::TestWithParam<BadDem> {};
 TEST_P(BadDems, AreRefusedWithAReason)
 {
     const BadDem& bad = GetParam();
-    const auto path = bad.content.empty() && bad.name == "missing" ? (scratchFolder() / "missing.tif").string()
-                                                                   : writeText(scratchFolder() / bad.name, bad.content);
+    const auto path = bad.make(scratchFolder() / bad.name);
     const auto dem = readDem(path);
     ASSERT_FALSE(dem);
     EXPECT_EQ(dem.error().file, path);
     EXPECT_EQ(dem.error().reason.substr(0, bad.reasonStart.size()), bad.reasonStart) << dem.error().reason;
 }
 
+const std::string kSizeAdvice = " Kelvara reads: crop or resample it first";
+
 INSTANTIATE_TEST_SUITE_P(Cases, BadDems,
-    ::testing::Values(BadDem{"missing", "", "no such file"},
-                      BadDem{"empty.tif", "", "not a raster GDAL can read"},
-                      BadDem{"samples.csv", "x,y,age\n1,2,3\n", "not a raster GDAL can read"},
-                      BadDem{"garbage.tif", std::string("II*\0\x08\0\0\0\xff\xff garbage", 18), "not a raster GDAL can read"},
-                      BadDem{"all_nodata.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
-                                               "NODATA_value -1\n-1 -1\n", "every cell of the DEM is NODATA"}),
+    ::testing::Values(BadDem{"missing.tif", [](const auto& path) { return path.string(); }, "no such file"},
+                      BadDem{"dangling.tif",
+                             [](const auto& path) {
+                                 std::filesystem::create_symlink(path.parent_path() / "nowhere.tif", path);
+                                 return path.string();
+                             },
+                             "no such file"},
+                      // A FIFO would block the read for ever, a device feed it without end.
+                      BadDem{"fifo.tif",
+                             [](const auto& path) {
+                                 ::mkfifo(path.c_str(), 0600);
+                                 return path.string();
+                             },
+                             "not a regular file"},
+                      BadDem{"zero.tif",
+                             [](const auto& path) {
+                                 std::filesystem::create_symlink("/dev/zero", path);
+                                 return path.string();
+                             },
+                             "not a regular file"},
+                      // Folders go to GDAL, which may read one as a dataset.
+                      BadDem{"folder.tif",
+                             [](const auto& path) {
+                                 std::filesystem::create_directory(path);
+                                 return path.string();
+                             },
+                             "not a raster GDAL can read"},
+                      BadDem{"empty.tif", textFile(""), "not a raster GDAL can read"},
+                      BadDem{"samples.csv", textFile("x,y,age\n1,2,3\n"), "not a raster GDAL can read"},
+                      BadDem{"garbage.tif", textFile(std::string("II*\0\x08\0\0\0\xff\xff garbage", 18)),
+                             "not a raster GDAL can read"},
+                      BadDem{"all_nodata.asc", textFile("ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                                                    "NODATA_value -1\n-1 -1\n"),
+                             "every cell of the DEM is NODATA"},
+                      // Tiny files that declare huge rasters are refused before anything is allocated.
+                      BadDem{"huge.asc", textFile("ncols 25000\nnrows 25000\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                                              "NODATA_value -9999\n1 2 3\n"),
+                             "the raster has 25000 x 25000 = 625000000 cells, more than the 100000000" + kSizeAdvice},
+                      BadDem{"huge.vrt", textFile(R"(<VRTDataset rasterXSize="20000" rasterYSize="20000">
+<GeoTransform>0, 1, 0, 0, 0, -1</GeoTransform>
+<VRTRasterBand dataType="Float32" band="1"><SimpleSource><SourceFilename>none.tif</SourceFilename></SimpleSource></VRTRasterBand>
+</VRTDataset>
+)"),
+                             "the raster has 20000 x 20000 = 400000000 cells, more than the 100000000" + kSizeAdvice},
+                      BadDem{"sparse.tif", rasterFile(sparseRaster()),
+                             "the raster has 30000 x 30000 = 900000000 cells, more than the 100000000" + kSizeAdvice},
+                      // An ASCII grid that ends early fails at the row where its values run out.
+                      BadDem{"short.asc", textFile("ncols 3\nnrows 5\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n4 5 6\n"),
+                             "the raster cannot be read from row 3"},
+                      // Geographic grids larger than the Earth.
+                      BadDem{"beyond_pole.tif", rasterFile(geographicRaster({10, 1, 0, 95, 0, -1}, 10, 10)),
+                             "the geographic DEM reaches from latitude 85° to 95°, beyond the poles at ±90°"},
+                      BadDem{"below_pole.tif", rasterFile(geographicRaster({10, 1, 0, -80, 0, -1}, 10, 20)),
+                             "the geographic DEM reaches from latitude -100° to -80°, beyond the poles at ±90°"},
+                      BadDem{"wider_than_earth.tif", rasterFile(geographicRaster({-180, 1, 0, 10, 0, -1}, 400, 10)),
+                             "the geographic DEM spans 400° of longitude, more than the Earth's 360°"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -196,6 +274,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadDems,
                 c = '_';
         return name;
     });
+
+// The whole Earth, pole to pole and once around, is a DEM like any other.
+TEST(Dem, TheWholeEarthIsRead)
+{
+    const auto path = writeRaster(scratchFolder() / "earth.tif", geographicRaster({-180, 1, 0, 90, 0, -1}, 360, 180),
+                                  [](double, double) { return 100; });
+    const auto dem = readDem(path);
+    ASSERT_TRUE(dem) << dem.error().describe();
+    EXPECT_EQ(dem.value().grid.cellCount(), 360u * 180u);
+}
+
+// GDAL's virtual paths are handed to it as they are: an ASCII grid inside a zip file.
+TEST(Dem, ReadsThroughAVirtualPath)
+{
+    const auto zip = scratchFolder() / "grid.zip";
+    const std::string path = "/vsizip/" + zip.string() + "/grid.asc";
+    VSILFILE* file = VSIFOpenL(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string grid = "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2\n3 4\n";
+    VSIFWriteL(grid.data(), 1, grid.size(), file);
+    VSIFCloseL(file);
+    const auto dem = readDem(path);
+    ASSERT_TRUE(dem) << dem.error().describe();
+    EXPECT_FLOAT_EQ(dem.value().elevation[3], 4);
+}
 
 }  // namespace
 }  // namespace kelvara

@@ -39,6 +39,9 @@ struct TestRaster {
     std::string driver = "GTiff";
     std::vector<std::string> creationOptions{};
     std::string unit{};
+    // Only this block of cells (column, row, columns, rows) is written: with the creation options
+    // TILED=YES and SPARSE_OK=TRUE, a small file that declares a large raster.
+    std::optional<std::array<int, 4>> written{};
 };
 
 // The value at a cell centre (x, y in the raster's coordinates); NaN writes the NODATA value.
@@ -75,15 +78,17 @@ inline std::string writeRaster(const std::filesystem::path& path, const TestRast
         band->SetNoDataValue(*raster.noData);
     if (!raster.unit.empty())
         band->SetUnitType(raster.unit.c_str());
-    std::vector<float> row(static_cast<std::size_t>(raster.columns));
-    for (int r = 0; r < raster.rows; ++r) {
-        for (int c = 0; c < raster.columns; ++c) {
+    const auto [firstColumn, firstRow, columns, rows] = raster.written.value_or(std::array{0, 0, raster.columns, raster.rows});
+    std::vector<float> row(static_cast<std::size_t>(columns));
+    for (int r = firstRow; r < firstRow + rows; ++r) {
+        for (int c = firstColumn; c < firstColumn + columns; ++c) {
             const double x = transform[0] + (c + 0.5) * transform[1] + (r + 0.5) * transform[2];
             const double y = transform[3] + (c + 0.5) * transform[4] + (r + 0.5) * transform[5];
             const double v = value(x, y);
-            row[static_cast<std::size_t>(c)] = static_cast<float>(std::isnan(v) && raster.noData ? *raster.noData : v);
+            row[static_cast<std::size_t>(c - firstColumn)]
+                = static_cast<float>(std::isnan(v) && raster.noData ? *raster.noData : v);
         }
-        if (band->RasterIO(GF_Write, 0, r, raster.columns, 1, row.data(), raster.columns, 1, GDT_Float32, 0, 0) != CE_None)
+        if (band->RasterIO(GF_Write, firstColumn, r, columns, 1, row.data(), columns, 1, GDT_Float32, 0, 0) != CE_None)
             throw std::runtime_error("cannot write " + path.string());
     }
     if (!direct) {
@@ -93,6 +98,18 @@ inline std::string writeRaster(const std::filesystem::path& path, const TestRast
             throw std::runtime_error("cannot copy to " + path.string());
     }
     return path.string();
+}
+
+// A 30000 x 30000 GeoTIFF of 2 m cells that takes a few kilobytes: one block written, the rest sparse.
+inline TestRaster sparseRaster()
+{
+    TestRaster sparse;
+    sparse.columns = 30000;
+    sparse.rows = 30000;
+    sparse.transform = {500000, 2, 0, 5000000, 0, -2};
+    sparse.creationOptions = {"TILED=YES", "SPARSE_OK=TRUE"};
+    sparse.written = std::array{0, 0, 10, 10};
+    return sparse;
 }
 
 // A local engineering system: no transformation reaches it from the Earth's systems.

@@ -1,5 +1,9 @@
 // kelvara-cli catchment, run as a program on the demo catchment of share/ and on inputs it refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +77,51 @@ TEST(CatchmentCommand, AWatershedFromAnOutletWithElevenLayers)
     EXPECT_FALSE(json.contains("prof"));
 }
 
-class CatchmentFailures : public testing::TestWithParam<CliFailure> {};
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Inputs the table below refuses, made in the scratch folder before its cases run.
+const auto kBadInputs = cli_testing::scratchFolder() / "bad-inputs";
+const std::string kFifo = (kBadInputs / "dem.tif").string();
+const std::string kHugeGrid = (kBadInputs / "huge.asc").string();
+const std::string kPolarGrid = (kBadInputs / "polar.asc").string();
+
+// A grid that declares 90 million cells (360 MB as float) but holds two rows fails where its values
+// end, within an address space far smaller than what it declares: nothing of that size is allocated.
+TEST(CatchmentCommand, AShortGridFailsAtItsLastRowWithoutAllocatingWhatItDeclares)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    const auto path = (cli_testing::scratchFolder() / "tall.asc").string();
+    std::string rows;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 10000; ++column)
+            rows += "1 ";
+        rows += "\n";
+    }
+    writeFile(path, "ncols 10000\nnrows 9000\nxllcorner 0\nyllcorner 0\ncellsize 1\n" + rows);
+    const auto run = cli_testing::runCli("catchment", path, "", "ulimit -v 300000;");
+    EXPECT_EQ(run.status, 1);
+    const std::string expected = "kelvara-cli catchment: " + path + ": the raster cannot be read from row 3 (";
+    EXPECT_EQ(run.err.substr(0, expected.size()), expected) << run.err;
+}
+
+class CatchmentFailures : public testing::TestWithParam<CliFailure> {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::filesystem::create_directories(kBadInputs);
+        ::mkfifo(kFifo.c_str(), 0600);
+        writeFile(kHugeGrid, "ncols 25000\nnrows 25000\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2 3\n");
+        // Longitude and latitude (the .prj beside it) from 80° to 100° N.
+        writeFile(kPolarGrid, "ncols 2\nnrows 2\nxllcorner 10\nyllcorner 80\ncellsize 10\n1 2\n3 4\n");
+        writeFile(kBadInputs / "polar.prj", R"(GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],)"
+                                            R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]])");
+    }
+};
 
 TEST_P(CatchmentFailures, FailWithAReason)
 {
@@ -93,7 +141,18 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CatchmentFailures,
                    "kelvara-cli catchment: " + kBedrock + ": the outline holds no polygon"},
         CliFailure{"catchment", kDem + " --bedrock " + kOutline, 1,
                    "kelvara-cli catchment: " + kOutline
-                       + ":1: the header names neither columns x and y (the DEM's coordinates) nor lon and lat"}));
+                       + ":1: the header names neither columns x and y (the DEM's coordinates) nor lon and lat"},
+        CliFailure{"catchment", kFifo, 1, "kelvara-cli catchment: " + kFifo + ": not a regular file (a FIFO, device or socket)"},
+        CliFailure{"catchment", kDem + " --outline " + kFifo, 1,
+                   "kelvara-cli catchment: " + kFifo + ": not a regular file (a FIFO, device or socket)"},
+        CliFailure{"catchment", kDem + " --erosion " + kFifo, 1,
+                   "kelvara-cli catchment: " + kFifo + ": not a regular file (a FIFO, device or socket)"},
+        CliFailure{"catchment", kHugeGrid, 1,
+                   "kelvara-cli catchment: " + kHugeGrid + ": the raster has 25000 x 25000 = 625000000 cells, more than "
+                   "the 100000000 Kelvara reads: crop or resample it first"},
+        CliFailure{"catchment", kPolarGrid, 1,
+                   "kelvara-cli catchment: " + kPolarGrid
+                       + ": the geographic DEM reaches from latitude 80° to 100°, beyond the poles at ±90°"}));
 
 }  // namespace
 }  // namespace kelvara

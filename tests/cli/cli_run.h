@@ -37,11 +37,13 @@ inline std::string contentOf(const std::filesystem::path& path)
 
 // Runs `kelvara-cli COMMAND ARGUMENTS` (arguments already quoted for the shell). Standard output
 // goes to a file of the scratch folder and is read back, or, when `output` names another place
-// to send it, there and is not read.
-inline CliRun runCli(const std::string& command, const std::string& arguments, const std::string& output = "")
+// to send it, there and is not read. `prefix` goes before the program in the shell's line: settings
+// of its environment (NAME=VALUE) or a command such as `ulimit -v KB;`.
+inline CliRun runCli(const std::string& command, const std::string& arguments, const std::string& output = "",
+                     const std::string& prefix = "")
 {
     const auto folder = scratchFolder();
-    const std::string line = std::string(KELVARA_CLI) + " " + command + " " + arguments + " >"
+    const std::string line = prefix + " " + std::string(KELVARA_CLI) + " " + command + " " + arguments + " >"
         + (output.empty() ? (folder / "out").string() : output) + " 2>" + (folder / "err").string();
     const int status = std::system(line.c_str());
     return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output.empty() ? contentOf(folder / "out") : "",
