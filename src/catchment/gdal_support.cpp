@@ -82,9 +82,11 @@ Result<RasterGrid> gridOf(GDALDataset& dataset, const std::string& path)
         grid.crsWkt = wkt != nullptr ? wkt : "";
         CPLFree(wkt);
         grid.geographic = crs->IsGeographic();
-        if (grid.geographic)
+        if (grid.geographic) {
             grid.radiansPerUnit = crs->GetAngularUnits();
-        else
+            grid.semiMajorMetres = crs->GetSemiMajor();
+            grid.flattening = crs->GetInvFlattening() > 0 ? 1 / crs->GetInvFlattening() : 0;
+        } else
             grid.metresPerUnit = crs->GetLinearUnits();
     }
     if (grid.geographic && (grid.transform[2] != 0 || grid.transform[4] != 0))
