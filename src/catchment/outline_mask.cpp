@@ -20,14 +20,14 @@ void addPolygons(const OGRGeometry& geometry, std::vector<const OGRPolygon*>& po
     }
 }
 
-std::vector<Ring> ringsInCells(const OGRPolygon& polygon, const RasterGrid& grid)
+std::vector<Ring> ringsOf(const OGRPolygon& polygon)
 {
     std::vector<Ring> rings;
     for (const OGRLinearRing* ring : polygon) {
-        Ring cells;
+        Ring points;
         for (const OGRPoint& point : *ring)
-            cells.push_back(grid.cellPosition({point.getX(), point.getY()}).value_or(GridPoint{}));
-        rings.push_back(std::move(cells));
+            points.push_back({point.getX(), point.getY()});
+        rings.push_back(std::move(points));
     }
     return rings;
 }
@@ -77,8 +77,12 @@ Result<OutlineMask> outlineMask(const std::string& path, const Dem& dem)
                 return gdal::failure(path, "a feature of the outline cannot be transformed to the DEM's coordinate system");
             std::vector<const OGRPolygon*> polygons;
             addPolygons(*geometry, polygons);
-            for (const OGRPolygon* polygon : polygons)
-                fillPolygon(outline.inside, grid.columns, grid.rows, ringsInCells(*polygon, grid));
+            for (const OGRPolygon* polygon : polygons) {
+                const auto cells = ringsInCells(ringsOf(*polygon), grid);
+                if (!cells)
+                    return LoadError{path, 0, "a coordinate of the outline is not a finite number"};
+                fillPolygon(outline.inside, grid.columns, grid.rows, *cells);
+            }
             polygonCount += polygons.size();
         }
     }
