@@ -51,7 +51,9 @@ void catchmentHypsometry4000(benchmark::State& state)
 }
 BENCHMARK(catchmentHypsometry4000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The watershed of the valley at columns 250 (its foot on the southern edge) from the DEM in memory.
+// The watershed of the valley at columns 250 (its foot on the southern edge) from the DEM in memory:
+// the valley's 500 columns over all 4000 rows, about two million cells with the hollows its bumps
+// leave filled and drained through their spill points.
 void watershed4000(benchmark::State& state)
 {
     const auto dem = readDem(bigDem());
@@ -59,6 +61,8 @@ void watershed4000(benchmark::State& state)
     for (auto _ : state) {
         const auto watershed = watershedOf(dem.value(), outlet);
         state.counters["cells"] = static_cast<double>(watershed.value().cells);
+        if (watershed.value().cells < 1000000)
+            state.SkipWithError("the valley's watershed lost its upper part");
     }
 }
 BENCHMARK(watershed4000)->Unit(benchmark::kMillisecond)->Iterations(2);

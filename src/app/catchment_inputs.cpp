@@ -43,7 +43,9 @@ Result<LoadedCatchment> loadCatchmentInputs(const CatchmentInputs& inputs, const
         auto samples = readBedrockSamples(inputs.bedrock, *loaded.catchment.dem);
         if (!samples)
             return samples.error();
-        loaded.bedrock = std::move(samples.value());
+        loaded.bedrock = std::move(samples.value().samples);
+        loaded.catchment.warnings.insert(loaded.catchment.warnings.end(), samples.value().warnings.begin(),
+                                         samples.value().warnings.end());
     }
     return loaded;
 }

@@ -16,9 +16,13 @@
 namespace kelvara {
 namespace {
 
-// Elevations a rock on Earth may have been sampled at, in metres.
-constexpr double kLowestElevation = -11000;
+// The highest elevation a rock on Earth may have been sampled at, in metres.
 constexpr double kHighestElevation = 9000;
+
+std::string elevationRange()
+{
+    return "elevation must be from 0 to " + plainText(kHighestElevation) + " m";
+}
 
 // The fields of a line split at commas, without surrounding blanks and double quotes.
 std::vector<std::string> fieldsOf(const std::string& line)
@@ -80,9 +84,7 @@ std::optional<double> demElevation(const Dem& dem, GridPoint point)
     const auto position = dem.grid.cellPosition(point);
     if (!position)
         return std::nullopt;
-    float elevation = bilinearAt(dem.elevation, dem.grid, *position);
-    if (std::isnan(elevation))
-        elevation = cellValueAt(dem.elevation, dem.grid, *position);
+    const float elevation = bilinearAt(dem.elevation, dem.grid, *position);
     if (std::isnan(elevation))
         return std::nullopt;
     return elevation;
@@ -148,9 +150,8 @@ public:
             return LoadError{m_path, m_line, "age must be from 0 to " + plainText(kMostAgeMa) + " Ma"};
         if (ageSe.value() <= 0 || ageSe.value() > kMostAgeMa)
             return LoadError{m_path, m_line, "age_se must be above 0 and at most " + plainText(kMostAgeMa) + " Ma"};
-        if (elevation.value() && (*elevation.value() < kLowestElevation || *elevation.value() > kHighestElevation))
-            return LoadError{m_path, m_line, "elevation must be from " + plainText(kLowestElevation) + " to "
-                                                 + plainText(kHighestElevation) + " m"};
+        if (elevation.value() && !onElevationAxis(*elevation.value(), kHighestElevation))
+            return LoadError{m_path, m_line, elevationRange()};
         return Row{{first.value(), second.value()}, elevation.value(), age.value(), ageSe.value(), m_line};
     }
 
@@ -196,8 +197,10 @@ Result<Table> readTable(const std::string& path)
     return table;
 }
 
-// A row placed on the DEM: its point in the DEM's coordinates, its elevation off the DEM when not given.
-Result<BedrockSample> placed(const Row& row, bool lonLat, const Dem& dem, const std::string& path)
+// A row placed on the DEM: its point in the DEM's coordinates, its elevation off the DEM when not
+// given; a warning when it lies off the DEM with an elevation of its own.
+Result<BedrockSample> placed(const Row& row, bool lonLat, const Dem& dem, const std::string& path,
+                             std::vector<std::string>& warnings)
 {
     GridPoint point = row.point;
     if (lonLat) {
@@ -206,27 +209,38 @@ Result<BedrockSample> placed(const Row& row, bool lonLat, const Dem& dem, const 
             return LoadError{path, row.line, "longitude and latitude cannot be transformed to the DEM's coordinate system"};
         point = *projected;
     }
-    const auto height = row.elevation ? row.elevation : demElevation(dem, point);
-    if (!height)
+    const auto onDem = demElevation(dem, point);
+    if (!row.elevation && !onDem)
         return LoadError{path, row.line, "no elevation is given and the sample lies outside the DEM or on its NODATA area"};
-    return BedrockSample{point.x, point.y, *height, row.age, row.ageSe, row.line};
+    if (!row.elevation && !onElevationAxis(*onDem, kHighestElevation))
+        return LoadError{path, row.line, "the DEM gives the sample " + plainText(*onDem) + " m: " + elevationRange()};
+    if (!onDem)
+        warnings.push_back("the bedrock sample of line " + std::to_string(row.line) + " of " + path
+                           + " lies outside the DEM or on its NODATA area: its own elevation is taken");
+    const double height = row.elevation ? *row.elevation : *onDem;
+    return BedrockSample{point.x, point.y, height, row.age, row.ageSe, row.line};
 }
 
 }  // namespace
 
-Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path, const Dem& dem)
+bool onElevationAxis(double elevation, double axisMax)
+{
+    return elevation >= 0 && elevation <= axisMax;
+}
+
+Result<PlacedSamples> readBedrockSamples(const std::string& path, const Dem& dem)
 {
     const auto table = readTable(path);
     if (!table)
         return table.error();
-    std::vector<BedrockSample> samples;
+    PlacedSamples placedSamples;
     for (const Row& row : table.value().rows) {
-        const auto sample = placed(row, table.value().columns.lonLat, dem, path);
+        const auto sample = placed(row, table.value().columns.lonLat, dem, path, placedSamples.warnings);
         if (!sample)
             return sample.error();
-        samples.push_back(sample.value());
+        placedSamples.samples.push_back(sample.value());
     }
-    return samples;
+    return placedSamples;
 }
 
 Result<std::vector<BedrockSample>> readBedrockSamples(const std::string& path)
@@ -250,7 +264,7 @@ Result<std::vector<BedrockAge>> bedrockAgesOnAxis(const std::vector<BedrockSampl
 {
     std::vector<BedrockAge> ages;
     for (const BedrockSample& sample : samples) {
-        if (sample.elevation < 0 || sample.elevation > elevationAxisMax)
+        if (!onElevationAxis(sample.elevation, elevationAxisMax))
             return LoadError{path, sample.line,
                              "elevation " + plainText(sample.elevation) + " m lies outside the elevation axis, 0 to "
                                  + plainText(elevationAxisMax) + " m, which the model's curves span"};

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <queue>
 
 #include "catchment/gdal_support.h"
@@ -63,7 +62,6 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
         }
         const int column = static_cast<int>(cell % static_cast<std::uint32_t>(grid.columns));
         const int row = static_cast<int>(cell / static_cast<std::uint32_t>(grid.columns));
-        const float above = std::nextafter(filled[cell], std::numeric_limits<float>::infinity());
         for (int d = 0; d < 8; ++d) {
             const int c = column + kNeighbourColumn[static_cast<std::size_t>(d)];
             const int r = row + kNeighbourRow[static_cast<std::size_t>(d)];
@@ -73,8 +71,8 @@ Result<std::vector<float>> filledElevations(const Dem& dem, const RunControl& co
             if (closed[neighbour] || std::isnan(filled[neighbour]))
                 continue;
             closed[neighbour] = 1;
-            if (filled[neighbour] <= above) {
-                filled[neighbour] = above;
+            if (filled[neighbour] <= filled[cell]) {
+                filled[neighbour] = filled[cell];
                 pit.push(static_cast<std::uint32_t>(neighbour));
             } else {
                 open.push(orderedKey(filled[neighbour]), static_cast<std::uint32_t>(neighbour));

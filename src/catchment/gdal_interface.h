@@ -11,7 +11,7 @@
 
 namespace kelvara::gdal_module {
 
-inline constexpr int kInterfaceVersion = 1;
+inline constexpr int kInterfaceVersion = 2;
 // The module's one exported symbol: a function without arguments returning the table below.
 inline constexpr const char* kEntryPoint = "kelvara_gdal_module";
 
@@ -28,6 +28,9 @@ struct RasterInfo {
     bool geographic = false;
     double radiansPerUnit = 0;
     double metresPerUnit = 1;
+    // The ellipsoid of a geographic system's datum: semi-major axis (m) and flattening.
+    double semiMajorMetres = 0;
+    double flattening = 0;
     std::string bandUnit;
     bool hasNoData = false;
     double noData = 0;

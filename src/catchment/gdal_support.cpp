@@ -107,6 +107,10 @@ Result<RasterGrid> gridOf(const Raster& raster, const std::string& path)
     grid.geographic = info.geographic;
     grid.radiansPerUnit = info.radiansPerUnit;
     grid.metresPerUnit = info.metresPerUnit;
+    if (grid.geographic) {
+        grid.semiMajorMetres = info.semiMajorMetres;
+        grid.flattening = info.flattening;
+    }
     if (grid.geographic && (grid.transform[2] != 0 || grid.transform[4] != 0))
         return LoadError{path, 0, "a rotated geographic grid has no cell areas Kelvara can compute"};
     return grid;

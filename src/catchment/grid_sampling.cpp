@@ -15,7 +15,7 @@ bool insideGrid(const RasterGrid& grid, GridPoint position)
 
 float bilinearAt(std::span<const float> values, const RasterGrid& grid, GridPoint position)
 {
-    if (!insideGrid(grid, position))
+    if (std::isnan(cellValueAt(values, grid, position)))
         return std::nanf("");
     const double u = position.x - 0.5;
     const double v = position.y - 0.5;
@@ -25,10 +25,21 @@ float bilinearAt(std::span<const float> values, const RasterGrid& grid, GridPoin
     const double fy = v - top;
     const auto column = [&grid](double c) { return std::clamp(static_cast<int>(c), 0, grid.columns - 1); };
     const auto row = [&grid](double r) { return std::clamp(static_cast<int>(r), 0, grid.rows - 1); };
-    const auto at = [&](double c, double r) { return static_cast<double>(values[grid.index(column(c), row(r))]); };
-    const double upper = at(left, top) * (1 - fx) + at(left + 1, top) * fx;
-    const double lower = at(left, top + 1) * (1 - fx) + at(left + 1, top + 1) * fx;
-    return static_cast<float>(upper * (1 - fy) + lower * fy);
+    double sum = 0;
+    double weights = 0;
+    const auto add = [&](double c, double r, double weight) {
+        const float value = values[grid.index(column(c), row(r))];
+        if (!std::isnan(value)) {
+            sum += weight * value;
+            weights += weight;
+        }
+    };
+    add(left, top, (1 - fx) * (1 - fy));
+    add(left + 1, top, fx * (1 - fy));
+    add(left, top + 1, (1 - fx) * fy);
+    add(left + 1, top + 1, fx * fy);
+    // The cell holding the position has data and a weight of at least a quarter.
+    return static_cast<float>(sum / weights);
 }
 
 float cellValueAt(std::span<const float> values, const RasterGrid& grid, GridPoint position)

@@ -8,14 +8,15 @@
 namespace kelvara {
 namespace {
 
-std::vector<Ring> ringsInCells(const gdal_module::Polygon& polygon, const RasterGrid& grid)
+// A polygon's rings as points of the grid's coordinate system, for the clipping to the grid.
+std::vector<Ring> ringsOf(const gdal_module::Polygon& polygon)
 {
     std::vector<Ring> rings;
     for (const gdal_module::Ring& ring : polygon) {
-        Ring cells;
+        Ring points;
         for (const auto& point : ring)
-            cells.push_back(grid.cellPosition({point[0], point[1]}).value_or(GridPoint{}));
-        rings.push_back(std::move(cells));
+            points.push_back({point[0], point[1]});
+        rings.push_back(std::move(points));
     }
     return rings;
 }
@@ -70,8 +71,12 @@ Result<OutlineMask> outlineMask(const std::string& path, const Dem& dem)
         const auto polygons = layerInDem(std::move(layer), grid, path, outline.warnings);
         if (!polygons)
             return polygons.error();
-        for (const gdal_module::Polygon& polygon : polygons.value())
-            fillPolygon(outline.inside, grid.columns, grid.rows, ringsInCells(polygon, grid));
+        for (const gdal_module::Polygon& polygon : polygons.value()) {
+            const auto cells = ringsInCells(ringsOf(polygon), grid);
+            if (!cells)
+                return LoadError{path, 0, "a coordinate of the outline is not a finite number"};
+            fillPolygon(outline.inside, grid.columns, grid.rows, *cells);
+        }
         polygonCount += polygons.value().size();
     }
     if (polygonCount == 0)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "catchment/ellipsoid_area.h"
+
 namespace kelvara {
 
 GridPoint RasterGrid::cellCentre(int column, int row) const
@@ -28,8 +30,7 @@ double RasterGrid::cellArea(int row) const
         return std::abs(transform[1] * transform[5] - transform[2] * transform[4]) * metresPerUnit * metresPerUnit;
     const double top = (transform[3] + row * transform[5]) * radiansPerUnit;
     const double bottom = (transform[3] + (row + 1) * transform[5]) * radiansPerUnit;
-    const double longitudes = std::abs(transform[1]) * radiansPerUnit;
-    return kEarthRadiusMetres * kEarthRadiusMetres * longitudes * std::abs(std::sin(top) - std::sin(bottom));
+    return ellipsoidQuadrangleArea(semiMajorMetres, flattening, top, bottom, transform[1] * radiansPerUnit);
 }
 
 CellSpacing RasterGrid::spacing(int row) const

@@ -20,7 +20,8 @@ struct CellSpacing {
     double diagonal = 0;
 };
 
-// Mean radius of the sphere on which geographic cells are measured (the authalic radius of GRS 80).
+// Mean radius of the sphere on which distances between geographic cells are measured (the authalic
+// radius of GRS 80).
 inline constexpr double kEarthRadiusMetres = 6371007.181;
 
 // Where the cells of a raster lie: cell (column, row) covers [column, column + 1) x [row, row + 1)
@@ -35,6 +36,10 @@ struct RasterGrid {
     // Metres per coordinate unit of a projected grid, radians per unit of a geographic one.
     double metresPerUnit = 1;
     double radiansPerUnit = 0;
+    // The ellipsoid of a geographic grid's datum: semi-major axis (m) and flattening (0: a sphere);
+    // WGS 84 unless the coordinate system names another.
+    double semiMajorMetres = 6378137;
+    double flattening = 1 / 298.257223563;
 
     [[nodiscard]] std::size_t cellCount() const
     {
@@ -48,8 +53,8 @@ struct RasterGrid {
     [[nodiscard]] GridPoint cellCentre(int column, int row) const;
     // The fractional cell position of a point; nothing when the affine map cannot be inverted.
     [[nodiscard]] std::optional<GridPoint> cellPosition(GridPoint point) const;
-    // The area of a cell of the row in m²: exact on the sphere for a geographic grid,
-    // R² Δλ (sin φ₂ − sin φ₁), so it shrinks towards the poles.
+    // The area of a cell of the row in m²: for a geographic grid the exact area on its ellipsoid
+    // (ellipsoid_area.h), so it shrinks towards the poles.
     [[nodiscard]] double cellArea(int row) const;
     [[nodiscard]] CellSpacing spacing(int row) const;
 };

@@ -98,7 +98,8 @@ Result<Watershed> drainingCells(const Dem& dem, GridPoint outlet, const RunContr
 
 Result<Watershed> watershedOf(const Dem& dem, GridPoint outlet, const RunControl& control)
 {
-    // The filled copy, directions, accumulations and queues need about ten bytes a cell besides the DEM.
+    // The filled copy, directions, flat gradients, accumulations and queues need about ten bytes a cell
+    // besides the DEM.
     try {
         return drainingCells(dem, outlet, control);
     } catch (const std::bad_alloc&) {

@@ -97,10 +97,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const auto samples = readBedrockSamples(*bedrock, *catchment.value().dem);
         if (!samples)
             return fail(samples.error(), err);
-        const auto fit = fitBedrockProfile(samples.value(), nodeElevations(catchment.value().curve, sevenLayers), axis);
+        const auto fit = fitBedrockProfile(samples.value().samples, nodeElevations(catchment.value().curve, sevenLayers), axis);
         axis = fit.axis;
+        warnings.insert(warnings.end(), samples.value().warnings.begin(), samples.value().warnings.end());
         warnings.insert(warnings.end(), fit.notices.begin(), fit.notices.end());
-        json["bedrock"] = samplesJson(samples.value());
+        json["bedrock"] = samplesJson(samples.value().samples);
         json["prof"] = fit.prof;
         json["prof_ages"] = fit.nodeAges;
     }

@@ -13,6 +13,7 @@ constexpr double kHighestAxisMax = 32000;
 struct ReadSamples {
     std::vector<BedrockSample> samples;
     double elevationAxisMax = 0;
+    std::vector<std::string> warnings;
 };
 
 Result<ReadSamples> readSamples(const BedrockOptions& options)
@@ -21,7 +22,7 @@ Result<ReadSamples> readSamples(const BedrockOptions& options)
         auto samples = readBedrockSamples(options.csv);
         if (!samples)
             return samples.error();
-        return ReadSamples{std::move(samples.value()), *options.elevationAxisMax};
+        return ReadSamples{std::move(samples.value()), *options.elevationAxisMax, {}};
     }
     const auto catchment = loadCatchment(CatchmentRequest{*options.dem, WholeRaster{}, std::nullopt, std::nullopt, {}});
     if (!catchment)
@@ -29,8 +30,9 @@ Result<ReadSamples> readSamples(const BedrockOptions& options)
     auto samples = readBedrockSamples(options.csv, *catchment.value().dem);
     if (!samples)
         return samples.error();
-    return ReadSamples{std::move(samples.value()),
-                       options.elevationAxisMax.value_or(catchment.value().curve.elevAxisMax)};
+    return ReadSamples{std::move(samples.value().samples),
+                       options.elevationAxisMax.value_or(catchment.value().curve.elevAxisMax),
+                       std::move(samples.value().warnings)};
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ Result<BedrockInput> readBedrockInput(const BedrockOptions& options)
     auto ages = bedrockAgesOnAxis(read.value().samples, read.value().elevationAxisMax, options.csv);
     if (!ages)
         return ages.error();
-    return BedrockInput{std::move(ages.value()), read.value().elevationAxisMax};
+    return BedrockInput{std::move(ages.value()), read.value().elevationAxisMax, read.value().warnings};
 }
 
 }  // namespace kelvara::cli

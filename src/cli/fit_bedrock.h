@@ -29,6 +29,8 @@ struct BedrockInput {
     std::vector<BedrockAge> ages;
     // The elevation axis maximum E (m): the samples' elevations are percent of it.
     double elevationAxisMax = 0;
+    // Samples off the DEM that kept their own elevation, by name.
+    std::vector<std::string> warnings;
 };
 
 // Reads the samples: through the DEM when given (its coordinates, the elevations the file leaves

@@ -109,10 +109,13 @@ Json fitJson(const ProfileFit& fit, const std::optional<BedrockInput>& bedrock)
               {"rhat_max", fit.rhatMax},
               {"ess_min", fit.essMin},
               {"acceptance", fit.acceptance}};
-    if (bedrock)
+    if (bedrock) {
         json["bedrock"] = {{"samples", fit.bedrockSamples},
                            {"log_likelihood", fit.bedrockLogLikelihood},
                            {"elev_axis_max", bedrock->elevationAxisMax}};
+        for (const std::string& warning : bedrock->warnings)
+            json["notices"].push_back(warning);
+    }
     return json;
 }
 

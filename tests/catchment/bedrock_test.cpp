@@ -114,14 +114,46 @@ TEST(BedrockSamples, ReadColumnsByNameAndElevationsOffTheDem)
                                 "Age,age_se,X,Y,elevation\n"
                                 "12.5,0.5,500105,5000500,\n"
                                 "\"30\", 2 ,500800,5000300,2500\n\n");
-    const auto samples = readBedrockSamples(path, dem);
-    ASSERT_TRUE(samples) << samples.error().describe();
-    ASSERT_EQ(samples.value().size(), 2u);
-    EXPECT_NEAR(samples.value()[0].elevation, 1210, 1e-3);
-    EXPECT_DOUBLE_EQ(samples.value()[0].age, 12.5);
-    EXPECT_DOUBLE_EQ(samples.value()[0].ageSe, 0.5);
-    EXPECT_DOUBLE_EQ(samples.value()[1].elevation, 2500);
-    EXPECT_DOUBLE_EQ(samples.value()[1].x, 500800);
+    const auto read = readBedrockSamples(path, dem);
+    ASSERT_TRUE(read) << read.error().describe();
+    const auto& samples = read.value().samples;
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_NEAR(samples[0].elevation, 1210, 1e-3);
+    EXPECT_DOUBLE_EQ(samples[0].age, 12.5);
+    EXPECT_DOUBLE_EQ(samples[0].ageSe, 0.5);
+    EXPECT_DOUBLE_EQ(samples[1].elevation, 2500);
+    EXPECT_DOUBLE_EQ(samples[1].x, 500800);
+    EXPECT_TRUE(read.value().warnings.empty());
+}
+
+// A sample beyond the DEM's edge that gives its own elevation is kept, and a warning names it.
+TEST(BedrockSamples, ASampleOffTheDemWithItsOwnElevationIsKeptWithAWarning)
+{
+    const auto path = writeText(scratchFolder() / "off_dem.csv",
+                                "x,y,elevation,age,age_se\n500105,5000500,1200,12.5,0.5\n400000,5000500,2500,30,2\n");
+    const auto read = readBedrockSamples(path, planeDem());
+    ASSERT_TRUE(read) << read.error().describe();
+    ASSERT_EQ(read.value().samples.size(), 2u);
+    EXPECT_DOUBLE_EQ(read.value().samples[1].elevation, 2500);
+    ASSERT_EQ(read.value().warnings.size(), 1u);
+    EXPECT_EQ(read.value().warnings[0], "the bedrock sample of line 3 of " + path
+                                            + " lies outside the DEM or on its NODATA area: its "
+                                              "own elevation is taken");
+}
+
+// Below 0 m, where the model's curves start, whether the file or the DEM gives the elevation.
+TEST(BedrockSamples, AnElevationOffTheDemBelowSeaLevelIsRefused)
+{
+    Dem dem;
+    dem.grid.columns = 2;
+    dem.grid.rows = 2;
+    dem.grid.transform = {kLeft, 10, 0, kTop, 0, -10};
+    dem.elevation.assign(4, -5);
+    const auto path = writeText(scratchFolder() / "below_sea.csv", "x,y,age,age_se\n500010,5000990,3,1\n");
+    const auto read = readBedrockSamples(path, dem);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().line, 2);
+    EXPECT_EQ(read.error().reason, "the DEM gives the sample -5 m: elevation must be from 0 to 9000 m");
 }
 
 TEST(BedrockSamples, LongitudeAndLatitudeAreTransformed)
@@ -140,8 +172,8 @@ TEST(BedrockSamples, LongitudeAndLatitudeAreTransformed)
     std::snprintf(line, sizeof line, "lon,lat,age,age_se\n%.9f,%.9f,10,1\n", x, y);
     const auto samples = readBedrockSamples(writeText(scratchFolder() / "lonlat.csv", line), dem);
     ASSERT_TRUE(samples) << samples.error().describe();
-    EXPECT_NEAR(samples.value()[0].x, 500305, 1e-3);
-    EXPECT_NEAR(samples.value()[0].elevation, 1610, 1e-2);
+    EXPECT_NEAR(samples.value().samples[0].x, 500305, 1e-3);
+    EXPECT_NEAR(samples.value().samples[0].elevation, 1610, 1e-2);
 }
 
 struct BadCsv {
@@ -188,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadBedrockFiles,
         BadCsv{"zero_error", "x,y,age,age_se\n500100,5000500,3,0\n", 2, "age_se must be above 0 and at most 10000 Ma"},
         BadCsv{"negative_age", "x,y,age,age_se\n500100,5000500,-3,1\n", 2, "age must be from 0 to 10000 Ma"},
         BadCsv{"too_high", "x,y,elevation,age,age_se\n500100,5000500,1e308,3,1\n", 2,
-               "elevation must be from -11000 to 9000 m"},
+               "elevation must be from 0 to 9000 m"},
+        BadCsv{"below_sea_level", "x,y,elevation,age,age_se\n500100,5000500,-5,3,1\n", 2,
+               "elevation must be from 0 to 9000 m"},
         BadCsv{"empty_age", "x,y,age,age_se\n500100,5000500,,1\n", 2, "age is empty"},
         BadCsv{"outside", "x,y,age,age_se\n400000,5000500,3,1\n", 2,
                "no elevation is given and the sample lies outside the DEM or on its NODATA area"},
@@ -224,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BedrockFilesWithoutADem,
                "the header names no column elevation, which samples need without a DEM"},
         BadCsv{"empty_elevation", "x,y,elevation,age,age_se\n1,2,900,3,1\n1,2,,3,1\n", 3,
                "elevation is empty, which a sample needs without a DEM"},
-        BadCsv{"text_age", "x,y,elevation,age,age_se\n1,2,,3,1\n1,2,900,old,1\n", 3, "age is not a number: \"old\""}),
+        BadCsv{"text_age", "x,y,elevation,age,age_se\n1,2,,3,1\n1,2,900,old,1\n", 3, "age is not a number: \"old\""},
+        BadCsv{"below_sea_level", "x,y,elevation,age,age_se\n1,2,-5,3,1\n", 2, "elevation must be from 0 to 9000 m"}),
     [](const auto& info) { return info.param.name; });
 
 // The whole way: a catchment on the plane, samples on a linear profile with elevations off the
@@ -240,7 +275,7 @@ TEST(BedrockSamples, ALinearProfileIsRecoveredAtTheCatchmentsNodes)
     const auto curve = catchmentCurve(dem, wholeRaster(dem), nullptr);
     ASSERT_TRUE(curve);
     const auto elevations = nodeElevations(curve.value(), false);
-    const BedrockFit fit = fitBedrockProfile(samples.value(), elevations, {0, 100});
+    const BedrockFit fit = fitBedrockProfile(samples.value().samples, elevations, {0, 100});
     ASSERT_EQ(fit.nodeAges.size(), 11u);
     for (std::size_t k = 0; k < elevations.size(); ++k)
         EXPECT_NEAR(fit.nodeAges[k], linearAge(elevations[k]), 1e-4) << elevations[k];

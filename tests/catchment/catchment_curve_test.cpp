@@ -176,6 +176,32 @@ TEST(CatchmentCurve, WeightsAreReprojectedAndMissingOnesLeaveCellsOut)
     EXPECT_LT(curve.elevMax, 2999);
 }
 
+// A weight cell without data leaves out the DEM cells whose centres lie in it, no more: one cell on
+// the DEM's own grid, the 10 x 10 cells under it on a grid ten times coarser.
+TEST(CatchmentCurve, AWeightCellWithoutDataLeavesOutOnlyTheCellsItHolds)
+{
+    const auto dem = writePlane("plane_holes.tif", 1000, 3000);
+    for (const int factor : {1, 10}) {
+        TestRaster weights = planeRaster();
+        weights.columns /= factor;
+        weights.rows /= factor;
+        weights.transform[1] *= factor;
+        weights.transform[5] *= factor;
+        weights.noData = -1;
+        const double holeX = 500000 + 2.0 * factor * 50;
+        const double holeY = 5000000 - 2.0 * factor * 2;
+        const auto path = writeRaster(scratchFolder() / ("weights_hole_" + std::to_string(factor) + ".tif"), weights,
+                                      [&](double x, double y) {
+                                          const bool hole = x > holeX && x < holeX + 2 * factor && y < holeY && y > holeY - 2 * factor;
+                                          return hole ? std::nan("") : 1.0;
+                                      });
+        const Catchment catchment = loaded({dem, WholeRaster{}, path, std::nullopt});
+        EXPECT_EQ(catchment.curve.cells, 50000u - factor * factor) << factor;
+        ASSERT_FALSE(catchment.warnings.empty());
+        EXPECT_EQ(catchment.warnings.front(), std::to_string(factor * factor) + " cells without a weight are left out");
+    }
+}
+
 TEST(CatchmentCurve, RefusesAnEmptyCatchment)
 {
     const auto dem = readDem(writePlane("plane_empty.tif", 1000, 3000));

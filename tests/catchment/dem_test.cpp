@@ -62,13 +62,15 @@ TEST(Dem, ABandInFeetBecomesMetres)
     EXPECT_DOUBLE_EQ(dem.value().grid.cellArea(0), 100.0);
 }
 
-// At 70-80° N a one-degree band of cells: areas R² Δλ (sin φ₂ − sin φ₁), shrinking northwards.
+// At 70-80° N a one-degree band of cells on a spherical datum: areas R² Δλ (sin φ₂ − sin φ₁),
+// shrinking northwards.
 TEST(Dem, GeographicCellAreasFollowTheSphere)
 {
     TestRaster raster;
     raster.columns = 10;
     raster.rows = 100;
-    raster.epsg = 4326;
+    raster.wkt = R"(GEOGCS["sphere",DATUM["sphere",SPHEROID["sphere",6371007.181,0]],PRIMEM["Greenwich",0],)"
+                 R"(UNIT["degree",0.0174532925199433]])";
     raster.transform = {10, 0.1, 0, 80, 0, -0.1};
     const auto path = writeRaster(scratchFolder() / "arctic.tif", raster, [](double, double) { return 100; });
     const auto dem = readDem(path);

@@ -6,6 +6,7 @@
 
 #include "catchment/catchment.h"
 #include "catchment/outline_mask.h"
+#include "catchment/polygon_fill.h"
 #include "synthetic_rasters.h"
 
 namespace kelvara {
@@ -72,6 +73,62 @@ TEST(OutlineMask, HolesStayOutAndFeaturesUnite)
 }
 
 // A slanted triangle against a plain test of every cell centre.
+// Polygons with vertices far beyond the grid, in its coordinates: clipped to the grid's extent
+// before they become cell positions, they fill what they cover of it, holes kept.
+struct FarPolygon {
+    std::string name;
+    std::vector<Ring> rings;
+    std::size_t cells;
+};
+
+void PrintTo(const FarPolygon& polygon, std::ostream* os)
+{
+    *os << polygon.name;
+}
+
+class FarPolygons : public ::testing::TestWithParam<FarPolygon> {};
+
+TEST_P(FarPolygons, FillWhatTheyCoverOfTheGrid)
+{
+    RasterGrid grid;
+    grid.columns = 100;
+    grid.rows = 100;
+    grid.transform = {kLeft, 10, 0, kTop, 0, -10};
+    const auto rings = ringsInCells(GetParam().rings, grid);
+    ASSERT_TRUE(rings);
+    CellMask mask(grid.cellCount(), false);
+    fillPolygon(mask, grid.columns, grid.rows, *rings);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(mask.begin(), mask.end(), true)), GetParam().cells);
+}
+
+Ring boxRing(double west, double east, double north, double south)
+{
+    Ring ring;
+    for (const auto& point : box(west, east, north, south))
+        ring.push_back({point[0], point[1]});
+    return ring;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FarPolygons,
+    ::testing::Values(FarPolygon{"east_at_1e307", {{{kLeft, kTop - 2000}, {1e307, kTop - 1500}, {kLeft, kTop}, {kLeft, kTop - 2000}}}, 10000},
+                      FarPolygon{"everywhere_with_a_hole",
+                                 {{{-1e307, -1e307}, {1e307, -1e307}, {1e307, 1e307}, {-1e307, 1e307}}, boxRing(22, 208, 2, 98)},
+                                 10000 - 190},
+                      FarPolygon{"largest_doubles", {{{-1.7e308, -1.7e308}, {1.7e308, -1.7e308}, {0, 1.7e308}}}, 10000},
+                      FarPolygon{"west_half_from_far_north", {{{kLeft - 1e300, 1e300}, {kLeft + 500, 1e300}, {kLeft + 500, -1e300}, {kLeft - 1e300, -1e300}}}, 5000}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OutlineMask, CoordinatesThatAreNotFiniteAreRefused)
+{
+    RasterGrid grid;
+    grid.columns = 10;
+    grid.rows = 10;
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const std::vector<Ring> rings{{{0, 0}, {bad, 5}, {5, 5}}};
+        EXPECT_FALSE(ringsInCells(rings, grid)) << bad;
+    }
+}
+
 TEST(OutlineMask, ATriangleMatchesAPointByPointCount)
 {
     const Dem dem = demOf("triangle.tif");

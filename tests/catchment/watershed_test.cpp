@@ -118,9 +118,8 @@ TEST(Watershed, DepressionsAreFilledSoEveryCellDrains)
     for (int row = 1; row + 1 < dem.grid.rows; ++row)
         for (int column = 1; column + 1 < dem.grid.columns; ++column)
             ASSERT_NE(directions[dem.grid.index(column, row)], kNoDirection) << column << "," << row;
-    // Raised to just above the floor cell below it (616 m), through which it drains.
-    EXPECT_GT(filled.value()[dem.grid.index(50, 40)], 616);
-    EXPECT_LT(filled.value()[dem.grid.index(50, 40)], 616.01);
+    // Raised to the floor cell below it (616 m), through which it drains.
+    EXPECT_EQ(filled.value()[dem.grid.index(50, 40)], 616.0f);
     const auto watershed = watershedOf(dem, cellCentre(50, 99));
     ASSERT_TRUE(watershed);
     EXPECT_EQ(watershed.value().cells, 10000u);
@@ -146,6 +145,59 @@ TEST(Watershed, FlatsDrainToo)
         if (directions[cell] == kNoDirection)
             drainedOff += accumulation[cell];
     EXPECT_EQ(drainedOff, 1600u);
+}
+
+// 5 x 1504 cells of 10 m at 1010 m: a lake floor at 999 m along row 2 from column 1 to 1502, its
+// spill at 1000 m on the left edge (column 0), and far from it, at column 1400, a rim of 1000.05 m
+// in row 3 above a basin at 990 m in row 4 that drains off the bottom edge. Filled, the lake lies
+// at 1000 m and every cell of it drains through the spill, none over the rim.
+Dem longLake()
+{
+    constexpr int kColumns = 1504;
+    Dem dem;
+    dem.path = "long_lake";
+    dem.grid.columns = kColumns;
+    dem.grid.rows = 5;
+    dem.grid.transform = {0, 10, 0, 50, 0, -10};
+    dem.elevation.assign(dem.grid.cellCount(), 1010);
+    for (int column = 1; column <= 1502; ++column)
+        dem.elevation[dem.grid.index(column, 2)] = 999;
+    dem.elevation[dem.grid.index(0, 2)] = 1000;
+    dem.elevation[dem.grid.index(1400, 3)] = 1000.05f;
+    for (int column = 1399; column <= 1401; ++column)
+        dem.elevation[dem.grid.index(column, 4)] = 990;
+    return dem;
+}
+
+TEST(Watershed, ALakeFillsToItsSpillAndDrainsThroughIt)
+{
+    const Dem dem = longLake();
+    const RasterGrid& grid = dem.grid;
+    const auto filled = filledElevations(dem);
+    ASSERT_TRUE(filled);
+    const auto directions = flowDirections(grid, filled.value());
+    const std::size_t spill = grid.index(0, 2);
+    int overTheRim = 0;
+    for (int column = 1; column <= 1502; ++column) {
+        EXPECT_EQ(filled.value()[grid.index(column, 2)], 1000.0f) << column;
+        // Follows the flow to where it leaves the grid (a bounded walk: a cycle would not end).
+        std::size_t cell = grid.index(column, 2);
+        for (std::size_t steps = 0; directions[cell] != kNoDirection && steps < grid.cellCount(); ++steps) {
+            const auto d = static_cast<std::size_t>(directions[cell]);
+            cell = grid.index(static_cast<int>(cell % 1504) + kNeighbourColumn[d], static_cast<int>(cell / 1504) + kNeighbourRow[d]);
+        }
+        overTheRim += cell == spill ? 0 : 1;
+    }
+    EXPECT_EQ(overTheRim, 0);
+
+    // The spill's watershed: rows 1 to 3, but for the rim and the four cells beside it that fall
+    // to the basin.
+    const auto watershed = watershedOf(dem, grid.cellCentre(0, 2));
+    ASSERT_TRUE(watershed) << watershed.error().describe();
+    EXPECT_EQ(watershed.value().moved, 0);
+    EXPECT_EQ(watershed.value().cells, 3u * 1504u - 5u);
+    for (int column = 1398; column <= 1402; ++column)
+        EXPECT_FALSE(watershed.value().inside[grid.index(column, 3)]) << column;
 }
 
 TEST(Watershed, AnOutletGivenInLongitudeAndLatitudeIsTransformed)

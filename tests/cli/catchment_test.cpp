@@ -77,6 +77,41 @@ TEST(CatchmentCommand, AWatershedFromAnOutletWithElevenLayers)
     EXPECT_FALSE(json.contains("prof"));
 }
 
+// A sample at -5 m is refused by the catchment and the fit alike; one beyond the DEM's edge with
+// its own elevation is kept, and the warning names it.
+TEST(CatchmentCommand, BedrockSamplesBelowSeaLevelAreRefusedAndThoseOffTheDemNamed)
+{
+    const auto belowSea = (cli_testing::scratchFolder() / "below_sea.csv").string();
+    std::ofstream(belowSea) << "x,y,elevation,age,age_se\n401000,5196000,-5,10,1\n";
+    const std::string refusal = belowSea + ":2: elevation must be from 0 to 9000 m";
+    expectFailure({"catchment", kDem + " --bedrock " + belowSea, 1, "kelvara-cli catchment: " + refusal});
+    expectFailure({"fit", joinPath(programFolder(), "pop-207.zir") + " --bedrock " + belowSea + " --dem " + kDem, 1,
+                   "kelvara-cli fit: " + refusal});
+
+    const auto offDem = (cli_testing::scratchFolder() / "off_dem.csv").string();
+    std::ofstream(offDem) << "x,y,elevation,age,age_se\n401000,5196000,1500,10,1\n410000,5196000,2500,30,1\n";
+    const auto json = cliJson("catchment", kDem + " --bedrock " + offDem);
+    ASSERT_EQ(json["bedrock"].size(), 2u);
+    EXPECT_EQ(json["bedrock"][1]["elevation"], 2500);
+    ASSERT_FALSE(json["warnings"].empty());
+    EXPECT_EQ(json["warnings"][0], "the bedrock sample of line 3 of " + offDem
+                                       + " lies outside the DEM or on its NODATA area: its own "
+                                         "elevation is taken");
+}
+
+// A vertex at 1e307 m east: the polygon is cut at the DEM's edge, and covers all of it.
+TEST(CatchmentCommand, AnOutlineWithAFarOffVertexIsCutAtTheDemsEdge)
+{
+    const auto outline = (cli_testing::scratchFolder() / "far_vertex.geojson").string();
+    std::ofstream(outline) << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::32632"}},)"
+                              R"("features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":)"
+                              R"([[[400000,5190000],[1e307,5195000],[400000,5200000],[400000,5190000]]]}}]})";
+    const auto json = cliJson("catchment", kDem + " --outline " + outline);
+    EXPECT_EQ(json["cells"], 40000);
+}
+
+class CatchmentFailures : public testing::TestWithParam<CliFailure> {};
+
 void writeFile(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;

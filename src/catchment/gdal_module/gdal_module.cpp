@@ -76,10 +76,13 @@ bool openRaster(const char* path, Raster** raster, RasterInfo* info, std::string
     if (const OGRSpatialReference* crs = dataset->GetSpatialRef()) {
         info->crsWkt = wktOf(*crs);
         info->geographic = crs->IsGeographic();
-        if (info->geographic)
+        if (info->geographic) {
             info->radiansPerUnit = crs->GetAngularUnits();
-        else
+            info->semiMajorMetres = crs->GetSemiMajor();
+            info->flattening = crs->GetInvFlattening() > 0 ? 1 / crs->GetInvFlattening() : 0;
+        } else {
             info->metresPerUnit = crs->GetLinearUnits();
+        }
     }
     if (info->bands > 0) {
         GDALRasterBand* band = dataset->GetRasterBand(1);
