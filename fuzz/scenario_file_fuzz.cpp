@@ -11,7 +11,7 @@
 namespace {
 
 // Scenarios compare a kept fit by identity (each fit is a new one); a fit read again is the same
-// when it writes the same keys.
+// when it writes the same keys. A fit left out for its ranges is not written, nor is why.
 bool sameScenario(kelvara::Scenario first, kelvara::Scenario second)
 {
     if ((first.fit == nullptr) != (second.fit == nullptr))
@@ -19,6 +19,7 @@ bool sameScenario(kelvara::Scenario first, kelvara::Scenario second)
     if (first.fit && kelvara::profileFitJson(*first.fit) != kelvara::profileFitJson(*second.fit))
         return false;
     first.fit = second.fit = nullptr;
+    first.fitLeftOut = second.fitLeftOut = "";
     return first == second;
 }
 

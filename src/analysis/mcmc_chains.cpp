@@ -113,7 +113,10 @@ public:
                 m_logScale = std::clamp(m_logScale + gain * (acceptProbability - kTargetAcceptance), -30.0, 10.0);
                 m_window.add(m_x);
             } else {
-                keep(t - warmup);
+                m_accepted += m_lastAccepted ? 1 : 0;
+                const int thin = m_run.draws.thin;
+                if ((t - warmup + 1) % thin == 0)
+                    keep((t - warmup) / thin);
             }
             const int done = t + 1 - from;
             if (done % kReportEvery == 0 || t + 1 == to)
@@ -194,7 +197,6 @@ private:
             + static_cast<std::size_t>(step);
         std::copy(m_x.begin(), m_x.end(), draws.points.begin() + static_cast<std::ptrdiff_t>(index * m_d));
         draws.logDensity[index] = m_logDensity;
-        m_accepted += m_lastAccepted ? 1 : 0;
     }
 
     RunState& m_run;
@@ -269,8 +271,9 @@ Result<ChainDraws> runChains(const LogDensityMaker& makeDensity, std::span<const
     ChainDraws draws;
     draws.dimension = mode.size();
     draws.chains = settings.chains;
-    draws.steps = settings.steps;
-    const auto kept = static_cast<std::size_t>(settings.chains) * static_cast<std::size_t>(settings.steps);
+    draws.thin = std::max(settings.thin, 1);
+    draws.steps = settings.steps / draws.thin;
+    const auto kept = static_cast<std::size_t>(settings.chains) * static_cast<std::size_t>(draws.steps);
     draws.points.resize(kept * mode.size());
     draws.logDensity.resize(kept);
     RunState state{makeDensity, mode, *startFactor, settings, control, draws, {0}, {false}, {}};
@@ -296,7 +299,8 @@ Result<ChainDraws> runChains(const LogDensityMaker& makeDensity, std::span<const
     long long total = 0;
     for (const auto& chain : chains)
         total += chain->accepted();
-    draws.acceptance = kept == 0 ? 0 : static_cast<double>(total) / static_cast<double>(kept);
+    const auto stepped = static_cast<double>(settings.chains) * static_cast<double>(settings.steps);
+    draws.acceptance = stepped > 0 ? static_cast<double>(total) / stepped : 0;
     return draws;
 }
 

@@ -24,6 +24,8 @@ struct ChainSettings {
     int steps = 2000;
     std::uint64_t seed = kStartSeed;
     int threads = 1;
+    // Each chain keeps every thin-th step after the warm-up: steps / thin draws.
+    int thin = 1;
 };
 
 // How the chains report as they go (the share of all steps done) and how they are stopped.
@@ -33,12 +35,14 @@ using ChainControl = RunControl;
 struct ChainDraws {
     std::size_t dimension = 0;
     int chains = 0;
+    // Kept steps per chain, each the last of thin steps.
     int steps = 0;
+    int thin = 1;
     // Chain c, step s, coordinate d at ((c × steps) + s) × dimension + d.
     std::vector<double> points;
     // The log density of each kept draw, chain c, step s at c × steps + s.
     std::vector<double> logDensity;
-    // The share of proposals accepted after the warm-up, over all chains.
+    // The share of proposals accepted after the warm-up, over all chains and every step, kept or not.
     double acceptance = 0;
 
     [[nodiscard]] std::span<const double> point(int chain, int step) const;

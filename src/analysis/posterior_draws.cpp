@@ -18,7 +18,7 @@ std::string posteriorDrawsCsv(const PosteriorDraws& draws)
     csv << ",dispersion,log_likelihood\n";
     for (std::size_t draw = 0; draw < draws.count(); ++draw) {
         const auto steps = static_cast<std::size_t>(draws.steps);
-        csv << draw / steps + 1 << ',' << draw % steps + 1;
+        csv << draw / steps + 1 << ',' << (draw % steps + 1) * static_cast<std::size_t>(draws.thin);
         for (const auto values : {draws.ages(draw), draws.elevation(draw)})
             for (const double value : values)
                 csv << ',' << value;

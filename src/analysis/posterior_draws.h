@@ -26,6 +26,8 @@ struct PosteriorDraws {
     // ages; none (0 nodes) when the fit held the curve as drawn.
     std::size_t elevationNodes = 0;
     std::vector<double> elevationPercents;
+    // Steps of the chains per kept draw: a long run keeps only every thin-th step.
+    int thin = 1;
 
     [[nodiscard]] std::size_t count() const { return sigma.size(); }
     [[nodiscard]] std::span<const double> ages(std::size_t draw) const { return {nodeAges.data() + draw * nodes, nodes}; }
@@ -36,7 +38,7 @@ struct PosteriorDraws {
 };
 
 // The draws as CSV: a header "chain,step,age_1,...,age_N,[elev_1,...,elev_M,]dispersion,log_likelihood"
-// and one row per draw, chains and steps counted from 1, numbers with 17 significant digits.
+// and one row per draw, chains and steps counted from 1 (the steps of a thinned run those kept), numbers with 17 significant digits.
 [[nodiscard]] std::string posteriorDrawsCsv(const PosteriorDraws& draws);
 
 // Writes posteriorDrawsCsv to a file (as writeTextFile does: an earlier file stays on failure).

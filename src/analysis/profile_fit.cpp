@@ -9,6 +9,7 @@
 #include "analysis/mode_covariance.h"
 #include "analysis/nelder_mead.h"
 #include "analysis/scenario_likelihood.h"
+#include "platform/count_limits.h"
 
 namespace kelvara {
 namespace {
@@ -130,6 +131,7 @@ PosteriorDraws decodedDraws(const ChainDraws& chains, const ProfileParameters& p
     PosteriorDraws draws;
     draws.chains = chains.chains;
     draws.steps = chains.steps;
+    draws.thin = chains.thin;
     draws.nodes = parameters.nodes();
     draws.elevationNodes = parameters.elevation().freeNodes() > 0 ? parameters.elevation().nodes() : 0;
     CurveNodes nodes = parameters.start(0);
@@ -216,6 +218,13 @@ std::vector<std::size_t> unconstrainedNodes(const ProfileParameters& parameters,
     return parameters.unreadNodes(readings);
 }
 
+// The thinning that keeps at most kMostKeptFitDraws draws over all chains.
+int keptEvery(int chains, int steps)
+{
+    const double draws = static_cast<double>(chains) * steps;
+    return std::max(1, static_cast<int>(std::ceil(draws / kMostKeptFitDraws)));
+}
+
 // Why the request cannot be fitted before the sample is looked at; nothing when it can.
 std::optional<std::string> requestFault(const ProfileFitRequest& request)
 {
@@ -226,9 +235,25 @@ std::optional<std::string> requestFault(const ProfileFitRequest& request)
 
 }  // namespace
 
+std::optional<std::string> fitSizeFault(int steps, int chains, const PeakData& data)
+{
+    const long long chainSteps = static_cast<long long>(steps) * chains;
+    if (chainSteps > kMostFitChainSteps)
+        return "steps times chains must be at most " + std::to_string(kMostFitChainSteps) + ", not "
+            + std::to_string(steps) + " x " + std::to_string(chains);
+    const auto* counts = std::get_if<CountData>(&data);
+    const auto grains = static_cast<long long>(counts ? counts->grains.size() : std::get<LogAges>(data).z.size());
+    if (chainSteps * grains > kMostFitWork)
+        return "steps times chains times grains must be at most " + std::to_string(kMostFitWork) + ", not "
+            + std::to_string(steps) + " x " + std::to_string(chains) + " x " + std::to_string(grains);
+    return std::nullopt;
+}
+
 Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& request)
 {
     if (const auto fault = requestFault(request))
+        return LoadError{"", 0, *fault};
+    if (const auto fault = fitSizeFault(request.steps, request.chains, data))
         return LoadError{"", 0, *fault};
     const auto likelihood = ScenarioLikelihood::make(data);
     if (!likelihood)
@@ -265,7 +290,8 @@ Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& req
         return LoadError{"", 0, "the sample is impossible under the drawn curves and under a profile spread over its "
                                 "ages: nothing to start the fit from"};
 
-    const ChainSettings settings{request.chains, request.steps, request.steps, request.seed, request.threads};
+    const ChainSettings settings{request.chains, request.steps, request.steps, request.seed, request.threads,
+                                 keptEvery(request.chains, request.steps)};
     std::vector<double> steps;
     for (const double unit : units)
         steps.push_back(unit * 1e-2);
@@ -282,7 +308,7 @@ Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& req
     const auto bestDraw = static_cast<std::size_t>(
         std::max_element(fit.draws.logLikelihood.begin(), fit.draws.logLikelihood.end()) - fit.draws.logLikelihood.begin());
     if (fit.draws.logLikelihood[bestDraw] > best) {
-        const auto kept = static_cast<std::size_t>(request.steps);
+        const auto kept = static_cast<std::size_t>(chains.value().steps);
         const auto point = chains.value().point(static_cast<int>(bestDraw / kept), static_cast<int>(bestDraw % kept));
         mode.assign(point.begin(), point.end());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,18 @@ struct ProfileFit {
     [[nodiscard]] bool movedElevation() const { return draws.elevationNodes > 0; }
 };
 
+// Why `chains` chains of `steps` steps on the sample's grains are a longer run than count_limits.h
+// allows (steps × chains above kMostFitChainSteps, or × grains above kMostFitWork); nothing when
+// they are not.
+[[nodiscard]] std::optional<std::string> fitSizeFault(int steps, int chains, const PeakData& data);
+
 // Fits the free curves' nodes and σ to the sample (and to the bedrock ages when given): flat priors
 // within the limits (profile_parameters.h) and 0 <= σ <= kMostFitDispersion, the maximum by the
 // simplex search from the drawn curves and from a profile spread over the measured ages, then the
 // chains of mcmc_chains.h started around it, their convergence, the predictive check. Refused
 // where the sample cannot be fitted (scenario_likelihood.h), where the elevation curve is to move
 // without bedrock ages or the bedrock ages are unusable, where no start gives the data a chance,
-// or when cancelled.
+// where the run is longer than the limits allow (fitSizeFault), or when cancelled.
 [[nodiscard]] Result<ProfileFit> fitProfile(const PeakData& data, const ProfileFitRequest& request);
 
 }  // namespace kelvara

@@ -64,10 +64,11 @@ void addEnvelopeControls(ControlMap& controls, LabelMap& labels)
 std::variant<int, Message> envelopeRunsFromText(std::string_view txtEnvRuns)
 {
     const auto number = parseNumber(txtEnvRuns);
-    if (number && *number == std::floor(*number) && *number >= kFewestEnvelopeRuns && *number <= kMostEnvelopeRuns)
+    if (number && *number == std::floor(*number) && *number >= kFewestEnvelopeRuns && *number <= kMostMonteCarloRuns)
         return static_cast<int>(*number);
-    return Message{"The number of runs must be a whole number from 10 to 100000.", "Kelvara",
-        MessageIcon::Exclamation};
+    return Message{"The number of runs must be a whole number from " + std::to_string(kFewestEnvelopeRuns) + " to "
+                       + std::to_string(kMostMonteCarloRuns) + ".",
+                   "Kelvara", MessageIcon::Exclamation};
 }
 
 EnvelopeCaptions envelopeCaptions(const Envelope& envelope)

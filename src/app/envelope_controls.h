@@ -7,6 +7,7 @@
 
 #include "app/controls.h"
 #include "model/envelope.h"
+#include "platform/count_limits.h"
 #include "platform/host.h"
 #include "platform/random.h"
 
@@ -18,14 +19,13 @@ namespace kelvara {
 // distribution") is left untouched.
 inline constexpr std::uint64_t kEnvelopeSeed = kStartSeed;
 inline constexpr int kFewestEnvelopeRuns = 10;
-inline constexpr int kMostEnvelopeRuns = 100000;
 
 // The runs field "Runs:" (txtEnvRuns, under txtExtrPois) and the three rows of the 90 % ranges
 // under the Pearson plot, added to the main window's controls and labels in their start state:
 // the field and its caption disabled until a degradation is checked, the rows empty.
 void addEnvelopeControls(ControlMap& controls, LabelMap& labels);
 
-// The runs of an envelope from the text of txtEnvRuns: a whole number from 10 to 100000, blanks
+// The runs of an envelope from the text of txtEnvRuns: a whole number from 10 to kMostMonteCarloRuns, blanks
 // around it allowed. Anything else gives the message that refuses it.
 [[nodiscard]] std::variant<int, Message> envelopeRunsFromText(std::string_view txtEnvRuns);
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/profile_fit.h"
+#include "platform/count_limits.h"
 #include "platform/numbers.h"
 #include "platform/random.h"
 
@@ -12,8 +13,6 @@ namespace kelvara {
 namespace {
 
 constexpr const char* kTitle = "Fit Profile to Data File";
-// More chains than cores only cost time; two are the fewest R-hat can compare.
-constexpr int kMostChains = 64;
 
 // The whole number a field holds within low..high, or nothing.
 std::optional<double> wholeNumber(const std::string& text, double low, double high)
@@ -43,7 +42,7 @@ void FitDialogForm::activate(std::size_t nodes, std::size_t bedrockSamples)
     m_visible = true;
 }
 
-std::variant<FitSettings, Message> FitDialogForm::pressOk()
+std::variant<FitSettings, Message> FitDialogForm::pressOk(const PeakData& data)
 {
     const auto free = fitCurvesNamed(fields.free);
     if (!free)
@@ -53,12 +52,16 @@ std::variant<FitSettings, Message> FitDialogForm::pressOk()
         return refusal(std::string("Only the profile can be fitted: ") + kElevationNeedsBedrock
                        + (m_bedrockSamples > 0 ? ". Let the catchment's bedrock ages join the fit."
                                                : ". Load a catchment with bedrock ages first (Catchment menu)."));
-    const auto steps = wholeNumber(fields.steps, 100, 1000000);
+    const auto steps = wholeNumber(fields.steps, kFewestFitSteps, kMostFitSteps);
     if (!steps)
-        return refusal("Steps per chain must be a whole number from 100 to 1000000.");
-    const auto chains = wholeNumber(fields.chains, 2, kMostChains);
+        return refusal("Steps per chain must be a whole number from " + std::to_string(kFewestFitSteps) + " to "
+                       + std::to_string(kMostFitSteps) + ".");
+    const auto chains = wholeNumber(fields.chains, kFewestFitChains, kMostFitChains);
     if (!chains)
-        return refusal("Chains must be a whole number from 2 to " + std::to_string(kMostChains) + ".");
+        return refusal("Chains must be a whole number from " + std::to_string(kFewestFitChains) + " to "
+                       + std::to_string(kMostFitChains) + ".");
+    if (const auto fault = fitSizeFault(static_cast<int>(*steps), static_cast<int>(*chains), data))
+        return refusal("The fit is too long for this sample: " + *fault + ". Give fewer steps or chains.");
     // Seeds up to 2^53 are whole numbers a double holds exactly.
     const auto seed = wholeNumber(fields.seed, 0, 9007199254740992.0);
     if (!seed)

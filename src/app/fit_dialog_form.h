@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/profile_parameters.h"
+#include "analysis/sample_peaks.h"
 #include "platform/host.h"
 
 namespace kelvara {
@@ -44,8 +45,9 @@ public:
     // Opens for curves of `nodes` nodes in use and the loaded catchment's bedrock samples (0 when
     // there are none, and then only the profile can be fitted).
     void activate(std::size_t nodes, std::size_t bedrockSamples);
-    // The settings, or the message that refuses a field (the dialog then stays open).
-    [[nodiscard]] std::variant<FitSettings, Message> pressOk();
+    // The settings for a fit to `data`, or the message that refuses a field or a run longer than
+    // the limits allow on its grains (the dialog then stays open).
+    [[nodiscard]] std::variant<FitSettings, Message> pressOk(const PeakData& data);
     void pressCancel() { m_visible = false; }
     [[nodiscard]] bool visible() const { return m_visible; }
     [[nodiscard]] std::size_t bedrockSamples() const { return m_bedrockSamples; }

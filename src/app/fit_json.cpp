@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/input_limits.h"
+#include "platform/numbers.h"
+
 namespace kelvara {
 namespace {
 
@@ -118,6 +121,22 @@ private:
     std::optional<std::string> m_reason;
 };
 
+bool ordered(const Band& band)
+{
+    return band.lo <= band.median && band.median <= band.hi;
+}
+
+bool agesWithinLimits(const std::vector<double>& ages)
+{
+    return std::all_of(ages.begin(), ages.end(), withinAgeLimits);
+}
+
+bool bandsWithinLimits(const std::vector<Band>& bands)
+{
+    return std::all_of(bands.begin(), bands.end(),
+                       [](const Band& band) { return agesWithinLimits({band.lo, band.median, band.hi}); });
+}
+
 }  // namespace
 
 Json profileFitJson(const ProfileFit& fit)
@@ -211,6 +230,22 @@ std::variant<ProfileFit, std::string> profileFitFromJson(const Json& json, std::
     fit.draws.chains = static_cast<int>(chains);
     fit.draws.steps = static_cast<int>(steps);
     return fit;
+}
+
+std::optional<std::string> keptFitRangeFault(const ProfileFit& fit)
+{
+    const std::string limits = " must lie between " + plainText(-kMostAgeMa) + " and " + plainText(kMostAgeMa) + " Ma";
+    if (!agesWithinLimits({fit.axis.young, fit.axis.old}))
+        return "its age axis" + limits;
+    if (!agesWithinLimits(fit.bestAges) || !bandsWithinLimits(fit.ageBands) || !agesWithinLimits(fit.draws.nodeAges))
+        return "its node ages" + limits;
+    const auto sigmaInRange = [](double sigma) { return sigma >= 0 && sigma <= kMostFitDispersion; };
+    if (!sigmaInRange(fit.bestSigma) || !sigmaInRange(fit.sigmaBand.lo) || !sigmaInRange(fit.sigmaBand.hi))
+        return "its dispersion must lie between 0 and " + plainText(kMostFitDispersion);
+    const auto allOrdered = [](const std::vector<Band>& bands) { return std::all_of(bands.begin(), bands.end(), ordered); };
+    if (!allOrdered(fit.ageBands) || !allOrdered(fit.elevationBands) || !ordered(fit.sigmaBand))
+        return "an interval's low end, median and high end are out of order";
+    return std::nullopt;
 }
 
 }  // namespace kelvara

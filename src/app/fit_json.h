@@ -22,4 +22,10 @@ inline constexpr std::size_t kKeptFitDraws = 400;
 [[nodiscard]] std::variant<ProfileFit, std::string> profileFitFromJson(const nlohmann::ordered_json& json,
                                                                        std::size_t nodes);
 
+// Why a kept fit cannot be shown: an age (of its axis, best profile, bands or draws) beyond the
+// age limits of ±kMostAgeMa (a fit may widen the age axis, but not past them), σ outside
+// 0..kMostFitDispersion, or a band whose low end, median and high end are out of order.
+// Nothing when every value is in range.
+[[nodiscard]] std::optional<std::string> keptFitRangeFault(const ProfileFit& fit);
+
 }  // namespace kelvara

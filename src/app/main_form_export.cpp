@@ -72,12 +72,18 @@ void MainForm::exportPlots(const std::string& extension)
 }
 
 // The main window's four plots in one figure; the file's extension (.png, .svg or .pdf) says
-// the format, and a name without one of them becomes a PNG file.
+// the format, and a name without one of them becomes a PNG file. A folder is refused rather than
+// given a file of its name beside it.
 void MainForm::exportCombinedFigure()
 {
     std::string path = host.saveFile({kFigureFilter, 1, dataFolder(), FileDialogKind::Save, "main-plots.png"});
     if (path.empty())
         return;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        host.showMessage(withReason(saveErrorMessage(path), LoadError{path, 0, "is a folder, not a file"}));
+        return;
+    }
     if (!pictureFormatOf(path))
         path += ".png";
     const Figure combined = combinedMainFigure(workspace, plots);

@@ -52,7 +52,7 @@ std::optional<MainForm::FitJob> MainForm::pressFitOk()
         fitDialog.pressCancel();
         return std::nullopt;
     }
-    const auto settings = fitDialog.pressOk();
+    const auto settings = fitDialog.pressOk(*data);
     if (const auto* refusal = std::get_if<Message>(&settings)) {
         host.showMessage(*refusal);
         return std::nullopt;

@@ -93,6 +93,19 @@ std::optional<MenuChoice> findMenuChoice(const std::vector<MenuItem>& menus, con
     return MenuChoice{chosen->command, index};
 }
 
+std::vector<std::string> menuPathOf(const std::vector<MenuItem>& menus, const std::string& command)
+{
+    for (const MenuItem& item : menus) {
+        if (!item.command.empty() && item.command == command)
+            return {item.caption};
+        if (auto below = menuPathOf(item.items, command); !below.empty()) {
+            below.insert(below.begin(), item.caption);
+            return below;
+        }
+    }
+    return {};
+}
+
 std::vector<MenuItem> mainWindowMenus()
 {
     MenuItem sevenLayers = item("7 layers", "resolution-7");

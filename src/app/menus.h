@@ -31,6 +31,10 @@ struct MenuChoice {
 [[nodiscard]] std::optional<MenuChoice> findMenuChoice(const std::vector<MenuItem>& menus,
                                                        const std::vector<std::string>& captions);
 
+// The captions that lead to the item running `command`, from its menu on the menu bar down, e.g.
+// {"Catchment", "Catchment Map"} for "window:map"; empty when no item runs it.
+[[nodiscard]] std::vector<std::string> menuPathOf(const std::vector<MenuItem>& menus, const std::string& command);
+
 // The menu bar: "File", "Edit" (Undo and Redo, disabled until there is something to undo or
 // redo), "Resolution", "Options" (no items: choosing it opens the dialog),
 // "Analysis", "Help".

@@ -7,6 +7,7 @@
 #include "data/age_summary.h"
 #include "model/input_limits.h"
 #include "model/nodes.h"
+#include "platform/count_limits.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -14,8 +15,6 @@
 
 namespace kelvara {
 namespace {
-
-constexpr int kMostRuns = 100000;
 
 // The synthetic ages of a scenario, synthesized apart from the main window.
 std::vector<double> synthesizedAges(const Scenario& scenario)
@@ -82,8 +81,9 @@ void PowerForm::againstScenario()
 std::variant<PowerRequest, Message> PowerForm::request() const
 {
     const auto runs = parseNumber(m_runsText);
-    if (!runs || *runs != std::floor(*runs) || *runs < 1 || *runs > kMostRuns)
-        return refusal("The number of runs must be a whole number from 1 to 100000.");
+    if (!runs || *runs != std::floor(*runs) || *runs < 1 || *runs > kMostMonteCarloRuns)
+        return refusal("The number of runs must be a whole number from 1 to " + std::to_string(kMostMonteCarloRuns)
+                       + ".");
     PowerRequest request;
     const std::optional<std::string> error = m_bandError();
     if (error) {

@@ -162,6 +162,10 @@ std::optional<LoadError> openScenario(MainForm& form, const std::string& path)
         followTrackCountText(form, box);
     for (const Message& message : missing)
         form.host.showMessage(message);
+    if (!scenario.fitLeftOut.empty())
+        form.host.showMessage(Message{"The scenario's kept fit was left out: " + scenario.fitLeftOut
+                                          + ". The scenario opened without it.",
+                                      kProgramTitle, MessageIcon::Exclamation});
     return std::nullopt;
 }
 

@@ -50,6 +50,9 @@ struct Scenario {
     // The fit of the profile to the measured sample, when one was made; compared by identity, as
     // each fit is a new one.
     std::shared_ptr<const ProfileFit> fit;
+    // Why the file's kept fit was left out (a value out of range: keptFitRangeFault); "" when it
+    // was read or there was none. Only reading sets it: it is not written back.
+    std::string fitLeftOut;
     // The catchment's inputs, when one was loaded; reopening reads them again.
     std::optional<CatchmentInputs> catchment;
 

@@ -7,6 +7,7 @@
 #include "app/fit_json.h"
 #include "app/json_line.h"
 #include "data/sample_file_kind.h"
+#include "model/input_limits.h"
 #include "model/nodes.h"
 #include "platform/numbers.h"
 #include "platform/utf8_text.h"
@@ -232,8 +233,8 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
     // The age range and the bins as the Options dialog keeps them.
     const auto young = parseNumber(scenario.lblFTyoung);
     const auto old = parseNumber(scenario.lblFTold);
-    if (!young || !old || *young < 0 || !(*old > *young))
-        return "lblFTyoung and lblFTold must be numbers with 0 <= young < old";
+    if (!young || !old || *young < 0 || !(*old > *young) || !withinAgeLimits(*old))
+        return "lblFTyoung and lblFTold must be numbers with 0 <= young < old <= " + plainText(kMostAgeMa);
     if (!(scenario.BarWidth > 1) || 2 * scenario.BarWidth >= *old - *young)
         return "BarWidth must be above 1 and below half the age range";
     if (!scenario.lblMAXelev.empty() && !(parseNumber(scenario.lblMAXelev).value_or(0) > 0))
@@ -252,7 +253,10 @@ std::optional<std::string> ScenarioReader::read(Scenario& scenario)
         auto fit = profileFitFromJson(*found, nodesInUse(scenario.sevenLayers).size());
         if (auto* reason = std::get_if<std::string>(&fit))
             return std::move(*reason);
-        scenario.fit = std::make_shared<const ProfileFit>(std::move(std::get<ProfileFit>(fit)));
+        if (auto fault = keptFitRangeFault(std::get<ProfileFit>(fit)))
+            scenario.fitLeftOut = std::move(*fault);
+        else
+            scenario.fit = std::make_shared<const ProfileFit>(std::move(std::get<ProfileFit>(fit)));
     }
     return std::nullopt;
 }

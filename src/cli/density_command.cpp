@@ -11,11 +11,11 @@
 #include "cli/synth_workspace.h"
 #include "data/age_summary.h"
 #include "data/grain_age_errors.h"
+#include "platform/age_limits.h"
+#include "platform/numbers.h"
 
 namespace kelvara::cli {
 namespace {
-
-constexpr int kMostPoints = 100000;
 
 // The estimate the options ask for, or the reason it cannot be made; nothing when the sample file
 // could not be read (its messages went to err).
@@ -73,9 +73,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     density.bandwidth = options.number("bandwidth", numberOk);
     if (!numberOk)
         return usageError("density", options.error(), err);
-    if (density.bandwidth && !(*density.bandwidth > 0))
-        return usageError("density", "--bandwidth must be a positive number", err);
-    const auto points = wholeNumberOption(options, "points", 2, kMostPoints, density.points);
+    if (density.bandwidth && !(*density.bandwidth > 0 && *density.bandwidth <= kWidestBandwidth))
+        return usageError("density", "--bandwidth must be a positive number of at most " + plainText(kWidestBandwidth),
+                          err);
+    const auto points = wholeNumberOption(options, "points", 2, kMostDensityPoints, density.points);
     if (const auto* reason = std::get_if<std::string>(&points))
         return usageError("density", *reason, err);
     density.points = std::get<int>(points);
@@ -103,7 +104,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 const CommandRegistration registration("density",
     "density [FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] [--pdp]] [--log] [--adaptive] [--bandwidth B] "
     "[--points N] [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] [--nsel N] [--select N] "
-    "[--error E] [--seed S]",
+    "[--error E] [--seed S]\n"
+    "    At most " + std::to_string(kMostDensityPoints) + " points; a bandwidth above 0 and at most "
+        + plainText(kWidestBandwidth) + " (Ma, or natural-log units with --log).",
     run);
 
 }  // namespace

@@ -14,7 +14,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usageError("envelope", *reason, err);
     SynthArguments& arguments = std::get<SynthArguments>(parsed);
-    const auto runs = wholeNumberOption(arguments.options, "runs", 1, kMostRuns, 1000);
+    const auto runs = wholeNumberOption(arguments.options, "runs", 1, kMostMonteCarloRuns, 1000);
     if (const auto* reason = std::get_if<std::string>(&runs))
         return usageError("envelope", *reason, err);
     const auto threads = wholeNumberOption(arguments.options, "threads", 1, kMostThreads, availableThreads());
@@ -34,7 +34,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 const CommandRegistration registration("envelope",
     "envelope [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] [--bin-width W] [--nsel N] "
-    "[--select N] [--error E] [--runs K] [--seed S] [--threads T]",
+    "[--select N] [--error E] [--runs K] [--seed S] [--threads T]\n"
+    "    At most " + std::to_string(kMostMonteCarloRuns) + " runs and " + std::to_string(kMostThreads) + " threads.",
     run);
 
 }  // namespace

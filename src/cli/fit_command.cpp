@@ -136,8 +136,8 @@ std::variant<ProfileFitRequest, std::string> fitRequest(SynthArguments& argument
         return std::move(*reason);
     std::tie(request.locked, request.elevationLocked) = std::get<0>(std::move(locked));
     request.threads = availableThreads();
-    for (auto [name, low, high, target] : {std::tuple{"steps", 100, 1000000, &request.steps},
-                                           std::tuple{"chains", 2, kMostThreads, &request.chains},
+    for (auto [name, low, high, target] : {std::tuple{"steps", kFewestFitSteps, kMostFitSteps, &request.steps},
+                                           std::tuple{"chains", kFewestFitChains, kMostFitChains, &request.chains},
                                            std::tuple{"threads", 1, kMostThreads, &request.threads}}) {
         const auto value = wholeNumberOption(options, name, low, high, *target);
         if (const auto* reason = std::get_if<std::string>(&value))
@@ -192,6 +192,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!input)
         return kExitFailure;
     const auto data = peakDataOf(input->sample, input->settings, AgeConstants{}, displayText(path), "a fit needs");
+    if (const auto fault = data ? fitSizeFault(request.steps, request.chains, data.value()) : std::nullopt)
+        return usageError("fit", *fault, err);
     const auto fit = data ? fitProfile(data.value(), request) : data.error();
     if (!fit)
         return fail(fit.error().reason, err);
@@ -224,7 +226,12 @@ const CommandRegistration registration("fit",
     "    at the best fit), elev_axis_max} with --bedrock}. --lock keeps nodes (positions from 1, bottom to top;\n"
     "    prof:1,7,elev:1 locks in both curves). --draws writes every kept draw as CSV (chain, step, node ages,\n"
     "    elevation nodes when they are free, dispersion, log_likelihood). The same seed gives the same numbers\n"
-    "    on any number of threads.",
+    "    on any number of threads.\n"
+    "    At most " + std::to_string(kMostFitSteps) + " steps, " + std::to_string(kMostFitChains) + " chains, "
+        + std::to_string(kMostThreads) + " threads,\n"
+        "    steps times chains " + std::to_string(kMostFitChainSteps) + " and steps times chains times grains "
+        + std::to_string(kMostFitWork) + "; past " + std::to_string(kMostKeptFitDraws) + " draws over all\n"
+        "    chains each chain keeps only every k-th step (the CSV's step column counts every step).",
     run);
 
 }  // namespace

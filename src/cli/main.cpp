@@ -4,6 +4,9 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "model/working_set.h"
+#include "platform/age_limits.h"
+#include "platform/numbers.h"
 
 namespace kelvara::cli {
 
@@ -30,9 +33,13 @@ namespace {
 
 void printUsage(std::ostream& stream)
 {
+    using namespace kelvara;
     stream << "usage: kelvara-cli COMMAND [OPTIONS]\n";
     for (const auto& [name, command] : kelvara::cli::commands())
         stream << "  " << command.usage << "\n";
+    stream << "Every command: --young and --old from " << plainText(-kMostAgeMa) << " to " << plainText(kMostAgeMa)
+           << " Ma, at least " << plainText(kNarrowestAgeAxisMa) << " Ma apart; --nsel and --select " << kMinSelection
+           << " to " << kMaxWorkingSet << ". Past a limit the command exits 2.\n";
 }
 
 // True when everything printed reached standard output: a full disk or a closed pipe is only

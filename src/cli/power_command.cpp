@@ -11,8 +11,6 @@
 namespace kelvara::cli {
 namespace {
 
-constexpr int kMostGrains = 1000;
-
 std::vector<double> syntheticAges(const SynthRequest& request)
 {
     const SynthesisModel model = noiseFreeModel(request);
@@ -57,13 +55,28 @@ std::variant<std::vector<int>, std::string> sampleSizes(Options& options)
     const auto list = options.numberList("sizes", numberOk);
     if (!numberOk)
         return options.error();
+    const std::vector<double> given = list.value_or(std::vector<double>{20, 40, 60, 80, 100, 120});
+    if (given.size() > static_cast<std::size_t>(kMostPowerSizes))
+        return "--sizes holds at most " + std::to_string(kMostPowerSizes) + " sizes";
     std::vector<int> sizes;
-    for (const double size : list.value_or(std::vector<double>{20, 40, 60, 80, 100, 120})) {
-        if (size != std::floor(size) || size < 1 || size > kMostGrains)
-            return "--sizes must hold whole numbers from 1 to " + std::to_string(kMostGrains);
+    for (const double size : given) {
+        if (size != std::floor(size) || size < 1 || size > kMostPowerGrains)
+            return "--sizes must hold whole numbers from 1 to " + std::to_string(kMostPowerGrains);
         sizes.push_back(static_cast<int>(size));
     }
     return sizes;
+}
+
+// Why the runs and sizes together ask for too long a run; nothing when they do not.
+std::optional<std::string> drawsFault(int runs, const std::vector<int>& sizes)
+{
+    long long grains = 0;
+    for (const int size : sizes)
+        grains += size;
+    if (grains * runs <= kMostPowerDraws)
+        return std::nullopt;
+    return "--runs times the sum of --sizes must be at most " + std::to_string(kMostPowerDraws) + ", not "
+        + std::to_string(grains * runs);
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -78,12 +91,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (againstFile == (options.has("against-elev") || options.has("against-prof")))
         return usageError("power", "give either --against FILE or --against-elev and --against-prof", err);
     const auto sizes = sampleSizes(options);
-    const auto runs = wholeNumberOption(options, "runs", 1, kMostRuns, 1000);
+    const auto runs = wholeNumberOption(options, "runs", 1, kMostMonteCarloRuns, 1000);
     const auto threads = wholeNumberOption(options, "threads", 1, kMostThreads, availableThreads());
     for (const std::string* reason :
         {std::get_if<std::string>(&sizes), std::get_if<std::string>(&runs), std::get_if<std::string>(&threads)})
         if (reason)
             return usageError("power", *reason, err);
+    if (const auto fault = drawsFault(std::get<int>(runs), std::get<std::vector<int>>(sizes)))
+        return usageError("power", *fault, err);
 
     PowerRequest power;
     power.first = AgePool{syntheticAges(request), request.error};
@@ -115,7 +130,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 const CommandRegistration registration("power",
     "power [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] [--error E] "
     "(--against FILE [--kind cl|gra|ftz|ages] [--settings FILE.set] | --against-elev X,... --against-prof X,...) "
-    "[--sizes N,...] [--runs K] [--seed S] [--threads T]",
+    "[--sizes N,...] [--runs K] [--seed S] [--threads T]\n"
+    "    At most " + std::to_string(kMostPowerSizes) + " sizes of 1 to " + std::to_string(kMostPowerGrains)
+        + " grains, " + std::to_string(kMostMonteCarloRuns) + " runs, " + std::to_string(kMostPowerDraws)
+        + " grains drawn per sample (runs times the sum of the sizes) and " + std::to_string(kMostThreads)
+        + " threads.",
     run);
 
 }  // namespace

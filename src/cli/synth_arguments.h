@@ -8,6 +8,7 @@
 #include "cli/options.h"
 #include "cli/synth_request.h"
 #include "model/synthesis_model.h"
+#include "platform/count_limits.h"
 
 namespace kelvara::cli {
 
@@ -43,10 +44,7 @@ struct ArgumentRules {
 [[nodiscard]] std::variant<int, std::string> wholeNumberOption(Options& options, const std::string& name, int low,
                                                                int high, int fallback);
 
-// Most threads and runs a Monte Carlo subcommand accepts, and the threads it takes by default:
-// as many as the machine runs at once.
-inline constexpr int kMostThreads = 64;
-inline constexpr int kMostRuns = 1000000;
+// The threads a Monte Carlo subcommand takes by default: as many as the machine runs at once.
 [[nodiscard]] int availableThreads();
 
 }  // namespace kelvara::cli

@@ -5,6 +5,7 @@
 #include "model/input_limits.h"
 #include "model/nodes.h"
 #include "model/working_set.h"
+#include "platform/numbers.h"
 #include "platform/random.h"
 
 namespace kelvara::cli {
@@ -49,6 +50,8 @@ std::variant<SynthRequest, std::string> RequestReader::read()
     request.ages.old = ageLimit("old").value_or(request.ages.old);
     if (request.ages.young >= request.ages.old)
         refuse("--young must be below --old");
+    else if (request.ages.old - request.ages.young < kNarrowestAgeAxisMa)
+        refuse("--old must be at least " + plainText(kNarrowestAgeAxisMa) + " Ma above --young");
     request.binWidth = number("bin-width").value_or(request.binWidth);
     if (request.binWidth <= 1)
         refuse("--bin-width must be above 1");

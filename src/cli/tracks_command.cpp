@@ -10,6 +10,8 @@
 #include "data/measured_ages.h"
 #include "data/settings_file.h"
 #include "data/track_simulation.h"
+#include "platform/age_limits.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 
 namespace kelvara::cli {
@@ -105,7 +107,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 const CommandRegistration registration("tracks",
     "tracks [--layers 7|11] [--elev X,...] [--prof X,...] [--young A] [--old B] --crystals N --uranium U "
     "--vc-uranium V --squares S --vc-squares V --one-to-one-age T [--extra-poisson E] [--seed S] "
-    "[--settings FILE.set] [--write FILE.zir]",
+    "[--settings FILE.set] [--write FILE.zir]\n"
+    "    At most " + std::to_string(kMaxGrains) + " crystals; a one-to-one age from " + plainText(kLeastAgeMa) + " to "
+        + plainText(kMostAgeMa) + " Ma.",
     run);
 
 }  // namespace

@@ -119,8 +119,9 @@ std::optional<Message> checkTrackCountInputs(const TrackCountModel& model)
     if (!within(model.uraniumVariation, 0, kMostVariation) || !within(model.squaresVariation, 0, kMostVariation)
         || !within(model.extraPoissonError, 0, kMostVariation))
         return refusal("The coefficients of variation and the extra-Poissonal error must be from 0 to 200 %.");
-    if (!(model.oneToOneAge > 0 && model.oneToOneAge <= kMostAgeMa))
-        return refusal("The one-to-one age of the irradiation must be above 0 and at most 10000 Ma.");
+    if (!within(model.oneToOneAge, kLeastAgeMa, kMostAgeMa))
+        return refusal("The one-to-one age of the irradiation must be from " + plainText(kLeastAgeMa) + " to "
+                       + plainText(kMostAgeMa) + " Ma.");
     return std::nullopt;
 }
 

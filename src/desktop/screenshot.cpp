@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/menus.h"
 #include "app/replay_driver.h"
 #include "desktop/comparison_window.h"
 #include "desktop/main_window.h"
@@ -18,6 +19,16 @@ namespace kelvara {
 namespace {
 
 constexpr double kReferenceDotsPerInch = 96;
+
+// The replay line that opens the analysis window `window` from its menu, e.g.
+// menu Catchment "Catchment Map"; captions with a space are quoted.
+std::string menuLine(const std::vector<MenuItem>& menus, const std::string& window)
+{
+    std::string line = "menu";
+    for (const std::string& caption : menuPathOf(menus, "window:" + window))
+        line += caption.find(' ') == std::string::npos ? " " + caption : " \"" + caption + "\"";
+    return line;
+}
 
 // Runs the script's events; "" or the first problem, with the script's name.
 std::string replay(ReplaySession& session, const std::string& scriptPath)
@@ -51,8 +62,7 @@ std::string saveScreenshot(const std::string& pngPath, const std::string& script
     if (!analysis && window != "main")
         return "there is no window named " + window;
     if (analysis && !analysis->visible())
-        return "the script does not open the " + window + " window (menu Analysis \"" + analysis->menuCaption()
-            + "\")";
+        return "the script does not open the " + window + " window (" + menuLine(session.form.menus, window) + ")";
     MainWindow mainWindow(session.form);
     // The same size on every machine, whatever screen the platform reports.
     mainWindow.setScale(comfortableScale(kReferenceDotsPerInch));

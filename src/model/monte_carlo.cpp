@@ -4,11 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/count_limits.h"
+
 namespace kelvara {
 namespace {
-
-// More threads than this would only wait for each other on any machine this runs on.
-constexpr int kMostThreads = 256;
 
 bool cancelled(const MonteCarloControl& control)
 {

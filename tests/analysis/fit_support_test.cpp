@@ -58,6 +58,17 @@ TEST(PosteriorDrawsCsv, WritesOneRowPerDraw)
               "chain,step,age_1,age_2,dispersion,log_likelihood\n1,1,10,20.5,0.125,-3.5\n2,1,11,21,0.25,-4\n");
 }
 
+// The draws of a thinned run count the chains' steps: every third step kept is 3, 6, ...
+TEST(PosteriorDrawsCsv, CountsEveryStepOfAThinnedRun)
+{
+    PosteriorDraws draws = twoDraws();
+    draws.chains = 1;
+    draws.steps = 2;
+    draws.thin = 3;
+    EXPECT_EQ(posteriorDrawsCsv(draws),
+              "chain,step,age_1,age_2,dispersion,log_likelihood\n1,3,10,20.5,0.125,-3.5\n1,6,11,21,0.25,-4\n");
+}
+
 // The file holds the CSV; a folder in its place is refused with the path, and stays.
 TEST(PosteriorDrawsCsv, WritesTheFileOrSaysWhyNot)
 {

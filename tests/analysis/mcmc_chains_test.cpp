@@ -84,6 +84,33 @@ TEST(MetropolisChains, DrawsDoNotDependOnThreads)
     EXPECT_NE(run(1, 5).value().points, one.value().points);
 }
 
+// A thinned run keeps every k-th step of the same chains: the draws of the full run at steps k, 2k,
+// ..., and the acceptance over every step.
+TEST(MetropolisChains, AThinnedRunKeepsEveryKthStepOfTheSameChains)
+{
+    SquareMatrix start(2);
+    start.at(0, 0) = 0.01;
+    start.at(1, 1) = 0.01;
+    const std::vector<double> mode{3, -1};
+    const auto every = runChains([] { return LogDensity(logTarget); }, mode, start, {3, 500, 1000, 8, 2});
+    const auto thinned = runChains([] { return LogDensity(logTarget); }, mode, start, {3, 500, 1000, 8, 2, 3});
+    ASSERT_TRUE(every && thinned);
+    const ChainDraws& all = every.value();
+    const ChainDraws& kept = thinned.value();
+    EXPECT_EQ(kept.thin, 3);
+    ASSERT_EQ(kept.steps, 333);
+    EXPECT_EQ(kept.points.size(), 3u * 333u * 2u);
+    EXPECT_EQ(kept.logDensity.size(), 3u * 333u);
+    for (int c = 0; c < 3; ++c)
+        for (int s = 0; s < kept.steps; ++s) {
+            const auto thin = kept.point(c, s);
+            const auto full = all.point(c, 3 * s + 2);
+            ASSERT_EQ(std::vector<double>(thin.begin(), thin.end()), std::vector<double>(full.begin(), full.end()))
+                << c << " " << s;
+        }
+    EXPECT_EQ(kept.acceptance, all.acceptance);
+}
+
 // A proposal covariance that is not positive definite is refused before any step.
 TEST(MetropolisChains, RefusesABadStartCovariance)
 {

@@ -176,6 +176,19 @@ TEST_F(ExportTest, EverySaveRefusesAReadOnlyFileAndKeepsIt)
     }
 }
 
+// A folder chosen as the file is refused: no FOLDER.png appears beside it.
+TEST_F(ExportTest, TheCombinedFigureRefusesAFolder)
+{
+    const auto target = folder("figures");
+    const auto dumps = replay(std::string(kAfterSynthesis) + "dialog \"" + target.string()
+                              + "\"\nmenu File Export \"Main Plots as One Figure\"\ndump\n");
+    ASSERT_EQ(dumps[0]["messages"].size(), 1u);
+    EXPECT_EQ(dumps[0]["messages"][0]["text"], saveError(target) + "\r\r" + target.string() + ": is a folder, not a file");
+    EXPECT_FALSE(std::filesystem::exists(target.string() + ".png"));
+    EXPECT_TRUE(filesIn(target).empty());
+    EXPECT_TRUE(m_session->pictures.requests.empty());
+}
+
 struct TableCase {
     const char* caption;
     const char* suggestedName;

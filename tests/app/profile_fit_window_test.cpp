@@ -113,6 +113,23 @@ TEST_F(ProfileFitWindowTest, CancelAndRefusedFieldsChangeNothing)
     EXPECT_EQ(dumps[3]["fit_dialog"]["steps"], "12.5");
 }
 
+// The limits of count_limits.h: steps and chains each within theirs can still make too long a run
+// on a large sample; the dialog refuses it and stays open.
+TEST_F(ProfileFitWindowTest, ARunLongerThanTheLimitsIsRefused)
+{
+    const auto dumps = replay("start\n" + kLoadSample + "click pictElev 1500 700\ndump\n"
+                              "fit steps=1000000 chains=4 ok\ndump\n");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ(dumps[1]["messages"].size(), 1u);
+    EXPECT_EQ(dumps[1]["messages"][0]["text"],
+              "The fit is too long for this sample: steps times chains times grains must be at most 1000000000, not "
+              "1000000 x 4 x 300. Give fewer steps or chains.");
+    EXPECT_EQ(dumps[1]["messages"][0]["title"], "Fit Profile to Data File");
+    EXPECT_EQ(dumps[1]["model"], dumps[0]["model"]);
+    EXPECT_TRUE(dumps[1]["fit_dialog"]["visible"]);
+    EXPECT_EQ(m_session->form.workspace.profileFit(), nullptr);
+}
+
 TEST_F(ProfileFitWindowTest, ASampleThatCannotInformAFitIsRefusedWithItsReason)
 {
     std::ofstream(m_home / "few.csv") << "age,1s\n10,1\n12,1\n14,1\n";
@@ -164,6 +181,44 @@ TEST_F(ProfileFitWindowTest, TheScenarioKeepsTheFitAndOlderScenariosOpenWithout)
                               + "\"\nmenu File \"Open Scenario\"\ndump\n");
     EXPECT_TRUE(older[0]["messages"].empty()) << older[0]["messages"].dump();
     EXPECT_EQ(m_session->form.workspace.profileFit(), nullptr);
+}
+
+// A kept fit whose values are out of range (edited by hand, say) is left out with a notice; the
+// rest of the scenario opens.
+TEST_F(ProfileFitWindowTest, AKeptFitOutOfRangeIsLeftOutWithANotice)
+{
+    const auto saved = m_home / "fitted.json";
+    replay("start\n" + kLoadSample + "click pictElev 1500 700\n" + kQuickFit + "dialog \"" + saved.string()
+           + "\"\nmenu File \"Save Scenario\"\n");
+    std::ifstream in(saved);
+    const auto good = nlohmann::ordered_json::parse(in);
+    const std::size_t nodes = nodesInUse(true).size();
+    struct Case {
+        const char* key;
+        nlohmann::ordered_json value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"best_ages", std::vector<double>(nodes, 1e308), "its node ages must lie between -10000 and 10000 Ma"},
+        {"axis", {-1e300, 1e300}, "its age axis must lie between -10000 and 10000 Ma"},
+        {"age_bands", std::vector<std::vector<double>>(nodes, {100, 50, 200}),
+         "an interval's low end, median and high end are out of order"},
+        {"sigma_band", {0.1, 0.3, 0.2}, "an interval's low end, median and high end are out of order"},
+        {"best_sigma", 1e308, "its dispersion must lie between 0 and 1.5"},
+    };
+    for (const Case& edit : cases) {
+        auto broken = good;
+        broken["profile_fit"][edit.key] = edit.value;
+        std::ofstream(m_home / "edited.json") << broken.dump(2);
+        const auto dumps = replay("start\ndialog \"" + (m_home / "edited.json").string()
+                                  + "\"\nmenu File \"Open Scenario\"\ndump\n");
+        ASSERT_EQ(dumps[0]["messages"].size(), 1u) << edit.key;
+        EXPECT_EQ(dumps[0]["messages"][0]["text"], std::string("The scenario's kept fit was left out: ") + edit.reason
+                                                       + ". The scenario opened without it.");
+        EXPECT_EQ(m_session->form.workspace.profileFit(), nullptr) << edit.key;
+        EXPECT_EQ(dumps[0]["captions"]["lblFTold"], good["lblFTold"]) << edit.key;
+        EXPECT_FALSE(dumps[0]["fit"]["visible"]) << edit.key;
+    }
 }
 
 TEST_F(ProfileFitWindowTest, ABrokenKeptFitRefusesTheScenarioWithItsKey)

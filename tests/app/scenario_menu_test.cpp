@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenario{"node_off_the_picture", scenarioWith("[0,0,482", "[0,0,99999"),
                                 ": ElevNode must hold the x of 11 nodes, each from 0 to 5784"},
                     BadScenario{"age_range_reversed", scenarioWith("\"lblFTold\": \"200\"", "\"lblFTold\": \"50\""),
-                                ": lblFTyoung and lblFTold must be numbers with 0 <= young < old"},
+                                ": lblFTyoung and lblFTold must be numbers with 0 <= young < old <= 10000"},
                     BadScenario{"red_bars_two", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": 2,"),
                                 ": ShowMeasuredBars must be a number from 0 to 1"},
                     BadScenario{"red_bars_text", scenarioWith("\"ShowFreqDist\": 0,", "\"ShowFreqDist\": 0, \"ShowMeasuredBars\": \"on\","),

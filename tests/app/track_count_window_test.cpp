@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Text6", "250",
                  "The coefficients of variation and the extra-Poissonal error must be from 0 to 200 %."},
         BadInput{"txtOneToOneAge", "0",
-                 "The one-to-one age of the irradiation must be above 0 and at most 10000 Ma."}));
+                 "The one-to-one age of the irradiation must be from 0.001 to 10000 Ma."}));
 
 TEST_F(TrackCountWindowTest, NothingIsSimulatedBeforeTheFirstSynthesis)
 {

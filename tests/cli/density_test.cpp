@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DensityFailures,
     testing::Values(
         CliFailure{"density", "--pdp", 2, "kelvara-cli density: --pdp needs a sample file: synthetic ages carry no errors"},
         CliFailure{"density", "a.zir --pdp --bandwidth 3", 2, "kelvara-cli density: --pdp takes neither --bandwidth nor --adaptive"},
-        CliFailure{"density", "--bandwidth 0", 2, "kelvara-cli density: --bandwidth must be a positive number"},
+        CliFailure{"density", "--bandwidth 0", 2, "kelvara-cli density: --bandwidth must be a positive number of at most 20000"},
         CliFailure{"density", "--bandwidth x", 2, "kelvara-cli density: --bandwidth is not a number: x"},
         CliFailure{"density", "--points 1", 2, "kelvara-cli density: --points must be a whole number from 2 to 100000"},
         CliFailure{"density", "a.zir b.zir", 2, "kelvara-cli density: give at most one sample file"},

@@ -101,8 +101,8 @@ CliFailure usage(const std::string& arguments, const std::string& reason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, EnvelopeUsage,
-    testing::Values(usage("--runs 0", "--runs must be a whole number from 1 to 1000000"),
-        usage("--runs 2.5", "--runs must be a whole number from 1 to 1000000"),
+    testing::Values(usage("--runs 0", "--runs must be a whole number from 1 to 100000"),
+        usage("--runs 2.5", "--runs must be a whole number from 1 to 100000"),
         usage("--runs many", "--runs is not a number: many"),
         usage("--threads 0", "--threads must be a whole number from 1 to 64"),
         usage("--runs 5 --runs 6", "option --runs given twice"),

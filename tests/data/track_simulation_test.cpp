@@ -311,7 +311,9 @@ INSTANTIATE_TEST_SUITE_P(Bounds, TrackInputs,
         BadInputCase{"huge_variation", with(&TrackCountModel::squaresVariation, 201.0), {100}, kVariationMessage},
         BadInputCase{"infinite_error", with(&TrackCountModel::extraPoissonError, INFINITY), {100}, kVariationMessage},
         BadInputCase{"zero_one_to_one_age", with(&TrackCountModel::oneToOneAge, 0.0), {100},
-            "The one-to-one age of the irradiation must be above 0 and at most 10000 Ma."}));
+            "The one-to-one age of the irradiation must be from 0.001 to 10000 Ma."},
+        BadInputCase{"denormal_one_to_one_age", with(&TrackCountModel::oneToOneAge, 1e-320), {100},
+            "The one-to-one age of the irradiation must be from 0.001 to 10000 Ma."}));
 
 TEST(TrackInputs, DefaultsPass)
 {

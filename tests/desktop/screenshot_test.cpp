@@ -71,6 +71,12 @@ TEST_F(ScreenshotTest, RendersTheComparisonWindowOnceTheScriptOpensIt)
     EXPECT_GT(countBluePixels(image), 300);
 }
 
+TEST_F(ScreenshotTest, NamesTheMenuThatOpensAWindowOutsideAnalysis)
+{
+    EXPECT_EQ(saveScreenshot(path("map.png"), writeScript("click pictElev 1500 700\n"), "map"),
+              "the script does not open the map window (menu Catchment \"Catchment Map\")");
+}
+
 TEST_F(ScreenshotTest, RendersTheDensityWindowWithBothCurves)
 {
     const std::string density = path("density.png");
