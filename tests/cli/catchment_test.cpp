@@ -110,8 +110,6 @@ TEST(CatchmentCommand, AnOutlineWithAFarOffVertexIsCutAtTheDemsEdge)
     EXPECT_EQ(json["cells"], 40000);
 }
 
-class CatchmentFailures : public testing::TestWithParam<CliFailure> {};
-
 void writeFile(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
